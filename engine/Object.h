@@ -1,0 +1,101 @@
+#pragma once
+// Objects that can die hand out weak handles. Each Object owns a small reference-counted token;
+// handles share the token, and the Object's destructor clears it, so a handle kept past the
+// object's death reads empty instead of dangling. Single-threaded by design: the counts are plain.
+
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+
+class Object;
+
+/// Shared between an Object and every handle to it; `target` is cleared when the object dies.
+struct LifeToken {
+  Object* target = nullptr;
+  uint32_t refs = 0;
+};
+
+/// A counted reference to a LifeToken: the building block of every weak handle.
+class LifeRef {
+ public:
+  LifeRef() = default;
+  explicit LifeRef(LifeToken* token) : token_(token) { Retain(); }
+  LifeRef(const LifeRef& other) : token_(other.token_) { Retain(); }
+  LifeRef(LifeRef&& other) noexcept : token_(std::exchange(other.token_, nullptr)) {}
+  LifeRef& operator=(LifeRef other) noexcept {
+    std::swap(token_, other.token_);
+    return *this;
+  }
+  ~LifeRef() { Release(); }
+
+  /// True while the referenced object is alive. An empty ref is never alive.
+  bool Alive() const { return token_ != nullptr && token_->target != nullptr; }
+  Object* Get() const { return token_ != nullptr ? token_->target : nullptr; }
+  bool Empty() const { return token_ == nullptr; }
+  bool SameAs(const LifeRef& other) const { return token_ == other.token_; }
+  const LifeToken* token() const { return token_; }
+
+ private:
+  void Retain() {
+    if (token_ != nullptr) ++token_->refs;
+  }
+  void Release() {
+    if (token_ != nullptr && --token_->refs == 0) delete token_;
+    token_ = nullptr;
+  }
+
+  LifeToken* token_ = nullptr;
+};
+
+/// Base of everything that owns timers, routines, tweens or bus registrations, or that others
+/// point at weakly: nodes, components, dialogs, managers.
+class Object {
+ public:
+  Object() : token_(new LifeToken{this, 1}) {}
+  /// A copy is a new object with its own identity: handles to the original never resolve to it.
+  Object(const Object&) : Object() {}
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() {
+    token_->target = nullptr;
+    if (--token_->refs == 0) delete token_;
+  }
+
+  LifeRef Life() const { return LifeRef(token_); }
+  const LifeToken* Token() const { return token_; }
+  /// A process-unique id, never reused.
+  uint64_t InstanceId() const { return id_; }
+
+ private:
+  static uint64_t NextId() {
+    static uint64_t next = 0;
+    return ++next;
+  }
+
+  LifeToken* token_;
+  uint64_t id_ = NextId();
+};
+
+/// A weak handle to an Object of type T: resolves to the object while it lives, to null after.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(T* object)  // NOLINT(google-explicit-constructor): handles are made from raw pointers freely
+      : life_(object != nullptr ? object->Life() : LifeRef()), ptr_(object) {}
+
+  T* Get() const { return life_.Alive() ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsValid() const { return Get() != nullptr; }
+  void Reset() { *this = Handle(); }
+
+  friend bool operator==(const Handle& a, const Handle& b) { return a.life_.SameAs(b.life_); }
+
+ private:
+  LifeRef life_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace engine
