@@ -53,6 +53,7 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Engine;
+  friend class Resources;
 
   Node* node_ = nullptr;
   bool enabled_ = true;

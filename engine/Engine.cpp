@@ -36,6 +36,9 @@ Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
       device_(settings_.device ? std::move(settings_.device) : std::make_unique<FakeDevice>()),
       random_(std::make_unique<Random>(settings_.seed)),
+      prefs_(std::make_unique<PlayerPrefs>(settings_.userDataDir.empty() ? std::filesystem::path()
+                                                                          : settings_.userDataDir / "prefs.json")),
+      resources_(std::make_unique<Resources>(*this, settings_.dataRoot)),
       tweens_(std::make_unique<TweenManager>()),
       previous_(gCurrent) {
   gCurrent = this;
@@ -44,6 +47,7 @@ Engine::Engine(EngineSettings settings)
 Engine::~Engine() {
   while (!roots_.empty()) DestroyNow(roots_.back().get());
   tweens_.reset();
+  prefs_->FlushIfDirty();
   gCurrent = previous_;
 }
 
@@ -67,6 +71,7 @@ void Engine::Tick(float dt) {
   tweens_->Tick(time_.deltaTime, time_.unscaledDeltaTime);
   RunUpdates(true);
   FlushDestroyed();
+  prefs_->FlushIfDirty();
 
   if (liveGaps_ > 0) {
     size_t kept = 0;

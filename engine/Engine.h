@@ -8,7 +8,8 @@
 //   5. routines whose waits are over;
 //   6. tweens;
 //   7. LateUpdate for every live component;
-//   8. deferred destruction of what Destroy marked during the frame.
+//   8. deferred destruction of what Destroy marked during the frame;
+//   9. saved preferences changed during the frame are written.
 // Work created during a frame (a component, a timer, a routine's next step, a tween) starts in a later
 // frame at the earliest. One engine is current at a time; game code reaches it through
 // Engine::Current().
@@ -22,7 +23,9 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
@@ -60,6 +63,9 @@ class Engine {
   RoutineRunner& routines() { return routines_; }
   TweenManager& tweens() { return *tweens_; }
   Input& input() { return input_; }
+  PlayerPrefs& prefs() { return *prefs_; }
+  ComponentRegistry& components() { return components_; }
+  Resources& resources() { return *resources_; }
   IDevice& device() { return *device_; }
   Random& random() { return *random_; }
   /// Replaces the generator (tests install a ScriptedRandom).
@@ -117,6 +123,9 @@ class Engine {
   std::unique_ptr<Random> random_;
   Time time_;
   Input input_;
+  std::unique_ptr<PlayerPrefs> prefs_;
+  ComponentRegistry components_;
+  std::unique_ptr<Resources> resources_;
   Scheduler scheduler_;
   RoutineRunner routines_;
   std::unique_ptr<TweenManager> tweens_;

@@ -140,6 +140,7 @@ class Node final : public Object {
  private:
   friend class Engine;
   friend class Component;
+  friend class Resources;
 
   size_t SiblingCount() const;
   std::vector<std::unique_ptr<Node>>& SiblingList();
