@@ -34,19 +34,25 @@ class PlayerPrefs {
 
   /// Writes now if anything changed; false (and logged) when the write failed.
   bool Save();
-  /// Called by the engine at the end of each frame.
+  /// Called by the engine at the end of each frame. After a failed write it waits for the next
+  /// change (or an explicit Save) before trying again, so a broken disk is not retried every frame.
   void FlushIfDirty() {
-    if (dirty_) Save();
+    if (dirty_ && !saveFailed_) Save();
   }
   const std::filesystem::path& file() const { return file_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  void MarkChanged() {
+    dirty_ = true;
+    saveFailed_ = false;
+  }
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool saveFailed_ = false;
 };
 
 }  // namespace engine
