@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/Builtins.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 
@@ -42,6 +43,7 @@ Engine::Engine(EngineSettings settings)
       tweens_(std::make_unique<TweenManager>()),
       previous_(gCurrent) {
   gCurrent = this;
+  RegisterBuiltinComponents(components_);
 }
 
 Engine::~Engine() {
