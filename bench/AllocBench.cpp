@@ -1,0 +1,174 @@
+// Heap allocations per frame in a steady state. This file replaces the global operator new and
+// delete of the whole bench binary with counting wrappers over malloc and free; the count is only
+// read around the frames being measured, so the rest of the binary is unaffected.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/Tween.h"
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+void* Allocate(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  const std::size_t rounded = (size + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded != 0 ? rounded : a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return Allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// ~500 running tweens of every kind, ~500 timers far from due, and a few timers due every frame.
+void BuildBusyScene(engine::Engine& engine, int& fired) {
+  engine::Node* timerOwner = engine.CreateNode("Timers");
+  float value = 0;
+  for (int i = 0; i < 500; ++i) {
+    engine::Node* n = engine.CreateNode("Animated");
+    const float d = 0.3f + 0.002f * static_cast<float>(i);
+    switch (i % 10) {
+      case 0:
+        engine::DOLocalMove(n, {1, 2, 0}, d).SetLoops(-1, engine::LoopType::Yoyo);
+        break;
+      case 1:
+        engine::DOScale(n, 2.0f, d).SetEase(engine::Ease::OutElastic).SetLoops(-1);
+        break;
+      case 2:
+        engine::DOLocalRotate(n, {0, 0, 90}, d).SetLoops(-1, engine::LoopType::Incremental);
+        break;
+      case 3:
+        engine::DOValue(n, 0, 1, d, [&value](float v) { value = v; }).SetLoops(-1).OnUpdate([&fired] {
+          ++fired;
+        });
+        break;
+      case 4:
+        engine::DOPath(n, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, d).SetLoops(-1, engine::LoopType::Yoyo);
+        break;
+      case 5:
+        engine::DOShakePosition(n, d, 0.5f).SetLoops(-1);
+        break;
+      case 6:
+        engine::DOMoveY(n, 3, d).SetUpdate(true).SetLoops(-1, engine::LoopType::Yoyo);
+        break;
+      case 7: {
+        engine::Sequence s = engine::DOSequence(n);
+        s.Append(engine::DOLocalMoveX(n, 1, d * 0.5f))
+            .Join(engine::DOScale(n, 1.5f, d * 0.25f))
+            .AppendCallback([&fired] { ++fired; })
+            .Append(engine::DOLocalMoveX(n, 0, d * 0.5f))
+            .SetLoops(-1, engine::LoopType::Yoyo);
+        break;
+      }
+      default:
+        engine::DOMove(n, {3, 1, 0}, d)
+            .SetEase(engine::Ease::InOutBack)
+            .SetLoops(-1)
+            .OnStepComplete([&fired] { ++fired; });
+        break;
+    }
+  }
+  for (int i = 0; i < 250; ++i) {
+    engine.scheduler().After(timerOwner, 1e6 + i, [&fired] { ++fired; });
+    engine.scheduler().Every(
+        timerOwner, 1e6 + i, [&fired] { ++fired; }, engine::Clock::Realtime);
+  }
+  for (int i = 0; i < 4; ++i) engine.scheduler().Every(timerOwner, 0, [&fired] { ++fired; });
+  engine.scheduler().Every(timerOwner, kFrame / 2, [&fired] { ++fired; });
+}
+
+}  // namespace
+
+static void SteadyStateFrameAllocations(benchmark::State& state) {
+  const uint64_t setupStart = gAllocations.load(std::memory_order_relaxed);
+  engine::Engine engine;
+  int fired = 0;
+  BuildBusyScene(engine, fired);
+  for (int i = 0; i < 240; ++i) engine.Tick(kFrame);  // warm up: every tween started, vectors grown
+  const uint64_t setupAllocations = gAllocations.load(std::memory_order_relaxed) - setupStart;
+  const int firedBefore = fired;
+  uint64_t allocations = 0;
+  uint64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    engine.Tick(kFrame);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  // Shows that the counting wrappers are live and that callbacks really ran in the measured frames.
+  state.counters["setup_allocs"] = static_cast<double>(setupAllocations);
+  state.counters["callbacks_per_frame"] =
+      frames > 0 ? static_cast<double>(fired - firedBefore) / static_cast<double>(frames) : 0;
+  state.counters["tweens"] = static_cast<double>(engine.tweens().ActiveCount());
+  state.counters["timers"] = static_cast<double>(engine.scheduler().PendingCount());
+  benchmark::DoNotOptimize(fired);
+}
+BENCHMARK(SteadyStateFrameAllocations);
