@@ -197,8 +197,8 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
   if (const JsonValue* components = json.Find("components"); components != nullptr && !components->IsNull()) {
     if (!components->IsArray()) return fail("components: expected an array");
     for (const JsonValue& entry : components->Items()) {
-      const JsonValue* type = entry.Find("type");
-      if (type == nullptr || !type->IsString()) return fail("components: every entry needs a \"type\"");
+      const JsonValue* type = entry.Find("$type");
+      if (type == nullptr || !type->IsString()) return fail("components: every entry needs a \"$type\"");
       std::unique_ptr<Component> component = engine_.components().Create(type->Text());
       if (!component) return fail("components: unknown component type '" + type->Text() + "'");
       std::string why;

@@ -6,7 +6,7 @@
 // Prefabs are JSON node trees:
 //   {"name": "Tile", "tag": "Block", "active": true, "position": [0, 0, 0], "rotation": [0, 0, 0],
 //    "scale": [1, 1, 1], "layer": 0, "order": 0,
-//    "components": [{"type": "BoxCollider2D", ...settings...}], "children": [ ...nodes... ]}
+//    "components": [{"$type": "BoxCollider2D", ...settings...}], "children": [ ...nodes... ]}
 // Component types are looked up in the ComponentRegistry by name.
 
 #include <filesystem>

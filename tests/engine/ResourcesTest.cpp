@@ -76,7 +76,7 @@ TEST_F(ResourcesTest, PrefabBuildsTreeThroughTheRegistry) {
   EXPECT_FALSE(engine.components().Register<Marker>()) << "a name registers once";
   Write("Prefabs/Tile.json", R"({
     "name": "Tile", "tag": "Block", "position": [1, 2], "scale": [0.5, 0.5, 1], "order": 7,
-    "components": [{"type": "Marker", "power": 3}],
+    "components": [{"$type": "Marker", "power": 3}],
     "children": [{"name": "Glow", "active": false}]
   })");
   auto prefab = engine.resources().LoadPrefab("Prefabs/Tile");
@@ -97,8 +97,8 @@ TEST_F(ResourcesTest, BadPrefabEntriesAreRejectedWithTheirPlace) {
     const char* doc;
     const char* message;
   } cases[] = {
-      {R"({"name": "A", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
-      {R"({"name": "A", "components": [{"type": "Marker", "power": "x"}]})", "Marker: power: expected an integer"},
+      {R"({"name": "A", "components": [{"$type": "Nope"}]})", "unknown component type 'Nope'"},
+      {R"({"name": "A", "components": [{"$type": "Marker", "power": "x"}]})", "Marker: power: expected an integer"},
       {R"({"name": "A", "position": [1]})", "position: expected an array of 2 or 3 numbers"},
       {R"({"name": "A", "children": [{"name": "B", "active": 3}]})", "'A'/'B' active: expected true or false"},
       {R"([1, 2])", "a node must be an object"},

@@ -181,7 +181,10 @@ TEST_F(SceneGraph, DestroyingWhileUpdatingOthersIsSafe) {
   Node* b = engine.CreateNode("B");
   auto* pa = a->AddComponent<Probe>();
   auto* pb = b->AddComponent<Probe>();
-  pa->onUpdate = [&] { engine.DestroyImmediate(b); };
+  Handle<Node> hbNode(b);
+  pa->onUpdate = [&] {
+    if (Node* target = hbNode.Get()) engine.DestroyImmediate(target);
+  };
   Handle<Probe> hb(pb);
   engine.Tick(0.1f);
   EXPECT_FALSE(hb.IsValid());

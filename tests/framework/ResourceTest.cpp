@@ -89,7 +89,7 @@ TEST_F(ResourceCache, CreateGameObjectOfAMissingPrefabWarnsAndGivesNull) {
 
 TEST_F(ResourceCache, PrefabSingletonComesFromItsPrefab) {
   ASSERT_TRUE(engine.components().Register<Shop>());
-  WriteData("Prefabs/Shop.json", R"({"name": "ShopPanel", "components": [{"type": "Shop"}]})");
+  WriteData("Prefabs/Shop.json", R"({"name": "ShopPanel", "components": [{"$type": "Shop"}]})");
   Shop* shop = Shop::Instance();
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->node()->name(), "ShopPanel");
@@ -136,7 +136,7 @@ TEST_F(Deferred, WithoutAPrefabTheHelperIsMadeOnANewNode) {
 
 TEST_F(Deferred, WithAPrefabTheHelperComesFromIt) {
   ASSERT_TRUE(engine.components().Register<MonoHelper>());
-  WriteData("Prefabs/MonoHelper.json", R"({"name": "Helpers", "components": [{"type": "MonoHelper"}]})");
+  WriteData("Prefabs/MonoHelper.json", R"({"name": "Helpers", "components": [{"$type": "MonoHelper"}]})");
   EXPECT_EQ(MonoHelper::Instance()->node()->name(), "Helpers");
 }
 
