@@ -1,0 +1,47 @@
+#pragma once
+// What the client knows about the player between server calls. So far it holds the records that
+// arrive at start-up: the user record and the two remote configurations. The rest of the player
+// state (balance, level, counters and their saved mirrors) joins this class later.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/Singleton.h"
+#include "server/CommConfigBean.h"
+#include "server/CommConfigWithDraw.h"
+#include "server/CommLoginResponse.h"
+
+namespace candrel {
+
+class DataManager : public FrameWork::Singleton<DataManager> {
+ public:
+  /// The "commonconfig" record. Until one is stored this is an empty record (every section null),
+  /// made on the first read and kept. References stay valid when a later record replaces it.
+  const CommConfigBean& CommConfig();
+  void SetCommConfig(CommConfigBean config);
+  /// Reads a "commonconfig" document and holds it. On failure returns false with `error` naming the
+  /// field path, logs it, and keeps the record held before.
+  bool LoadCommConfig(std::string_view jsonText, std::string& error);
+
+  /// The "newvalue" record, with the same empty-until-stored behaviour as CommConfig().
+  const CommConfigWithDraw& CommWDConfig();
+  void SetCommWDConfig(CommConfigWithDraw config);
+  /// As LoadCommConfig, for a "newvalue" document.
+  bool LoadCommWDConfig(std::string_view jsonText, std::string& error);
+
+  /// The server's user record. Until one is stored this is a default record (`is_black` 1, balance 0),
+  /// made on the first read and kept.
+  const CommLoginResponse& UserInfo();
+  void SetUserInfo(CommLoginResponse info);
+
+ private:
+  friend class FrameWork::Singleton<DataManager>;
+  DataManager() = default;
+
+  std::optional<CommConfigBean> commConfig;
+  std::optional<CommConfigWithDraw> commWDConfig;
+  std::optional<CommLoginResponse> userInfo;
+};
+
+}  // namespace candrel
