@@ -1,0 +1,22 @@
+#include "board/BoardRegistry.h"
+
+#include "board/Booster.h"
+#include "board/GamePools.h"
+#include "board/GameScene.h"
+#include "board/ObjectPool.h"
+#include "board/TileEntity.h"
+#include "engine/Resources.h"
+
+namespace candrel {
+
+void RegisterBoardComponents(engine::ComponentRegistry& registry) {
+  registry.Register<GameScene>();
+  registry.Register<GamePools>();
+  registry.Register<ObjectPool>();
+  registry.Register<PooledObject>();
+  registry.Register<Block>();
+  registry.Register<Blocker>();
+  registry.Register<BoxBooster>();
+}
+
+}  // namespace candrel
