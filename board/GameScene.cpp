@@ -22,7 +22,11 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/StringFormat.h"
 #include "engine/Tween.h"
+#include "framework/DialogMgr.h"
 #include "framework/MsgNameDefine.h"
+#include "framework/SoundManager.h"
+#include "services/DotManager.h"
+#include "services/SdkManager.h"
 
 namespace candrel {
 namespace {
@@ -235,7 +239,8 @@ void GameScene::Update() {
   }
 
   if (!engine().input().GetMouseButtonDown()) return;
-  if (mgr.IsGuide || mgr.IsBombAnim || mgr.IsSkilling || GameUtils::IsFastClick(GameUtils::MIN_CLICK_DELAY_TIME))
+  if (DialogMgr::Instance().IsShowDialog() || mgr.IsGuide || mgr.IsBombAnim || mgr.IsSkilling ||
+      GameUtils::IsFastClick(GameUtils::MIN_CLICK_DELAY_TIME))
     return;
 
   HideSuggestedHand();
@@ -265,6 +270,7 @@ void GameScene::Update() {
   } else {
     DestroyBlock(tile);
   }
+  DotManager::Instance().sendEvent("game_eliminate", DottingType::Tga);
 }
 
 void GameScene::GetMatches(engine::Node* go, std::vector<engine::Node*>& matchedTiles) const {
@@ -300,9 +306,13 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
 
   if (group.empty()) {
     if (auto* animator = blockToDestroy->GetComponent<engine::Animator>()) animator->SetTrigger("NoMatches");
+    SoundManager::Instance()->PlaySounds("Sound/Match/click_wrong");
+    SdkManager::Instance().vibrator(15);
     ApplyPenalty();
     return;
   }
+  SoundManager::Instance()->PlaySounds("Sound/Match/click_right");
+  SdkManager::Instance().vibrator(15);
   ++blockRedPackLimit;
   ++blastRedPackLimit;
   ++blastInterLimit;
@@ -334,6 +344,7 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
           *score += DestroyTileEntity(tile, cell, true, true);
         });
   }
+  SoundManager::Instance()->PlaySounds("Sound/Match/special_item_created");
   engine().scheduler().After(this, 0.35, [this, boosterType, blockIdx, score] {
     engine::Node* booster = nullptr;
     if (ObjectPool* pool = GetBoosterPool(boosterType)) booster = pool->GetObject();
@@ -436,6 +447,7 @@ void GameScene::ApplyGravity() {
       SetOrder(tileEntities[idx], y);
     }
   }
+  SoundManager::Instance()->PlaySounds("Sound/Match/cube_land");
   GameMgr::Instance().IsBombAnim = false;
 }
 

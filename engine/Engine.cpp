@@ -36,6 +36,12 @@ void Guarded(Component* c, const char* hook, F&& f) {
 Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
       device_(settings_.device ? std::move(settings_.device) : std::make_unique<FakeDevice>()),
+      audio_(settings_.audio ? std::move(settings_.audio) : std::make_unique<RecordingAudio>()),
+      nativeBridge_(settings_.nativeBridge ? std::move(settings_.nativeBridge)
+                                           : std::make_unique<RecordingNativeBridge>()),
+      analytics_(settings_.analytics ? std::move(settings_.analytics) : std::make_unique<RecordingAnalytics>()),
+      attribution_(settings_.attribution ? std::move(settings_.attribution)
+                                         : std::make_unique<RecordingAttribution>()),
       random_(std::make_unique<Random>(settings_.seed)),
       prefs_(std::make_unique<PlayerPrefs>(settings_.userDataDir.empty() ? std::filesystem::path()
                                                                           : settings_.userDataDir / "prefs.json")),

@@ -23,6 +23,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -39,6 +40,11 @@ struct EngineSettings {
   std::filesystem::path userDataDir;        // saved preferences and logs; empty: no persistence
   uint64_t seed = 0;
   std::unique_ptr<IDevice> device;  // null: a FakeDevice
+  // Null: the recording stand-ins of engine/Platform.h.
+  std::unique_ptr<IAudioBackend> audio;
+  std::unique_ptr<INativeBridge> nativeBridge;
+  std::unique_ptr<IAnalyticsSdk> analytics;
+  std::unique_ptr<IAttributionSdk> attribution;
 };
 
 class Engine {
@@ -67,6 +73,10 @@ class Engine {
   ComponentRegistry& components() { return components_; }
   Resources& resources() { return *resources_; }
   IDevice& device() { return *device_; }
+  IAudioBackend& audio() { return *audio_; }
+  INativeBridge& nativeBridge() { return *nativeBridge_; }
+  IAnalyticsSdk& analytics() { return *analytics_; }
+  IAttributionSdk& attribution() { return *attribution_; }
   Random& random() { return *random_; }
   /// Replaces the generator (tests install a ScriptedRandom).
   void SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
@@ -120,6 +130,10 @@ class Engine {
 
   EngineSettings settings_;
   std::unique_ptr<IDevice> device_;
+  std::unique_ptr<IAudioBackend> audio_;
+  std::unique_ptr<INativeBridge> nativeBridge_;
+  std::unique_ptr<IAnalyticsSdk> analytics_;
+  std::unique_ptr<IAttributionSdk> attribution_;
   std::unique_ptr<Random> random_;
   Time time_;
   Input input_;

@@ -1,0 +1,26 @@
+#pragma once
+// Analytics and attribution events. So far events are routed to the two services with the
+// properties the caller gives; the common properties join them with the analytics work.
+
+#include <string_view>
+
+#include "framework/Singleton.h"
+
+namespace candrel {
+
+/// Where an event goes: both services, the attribution service only, or the analytics service only.
+enum class DottingType { None = 0, Af = 1, Tga = 2 };
+
+class DotManager : public FrameWork::Singleton<DotManager> {
+ public:
+  /// `properties` is a JSON object's text ("{}" for none).
+  void sendEvent(std::string_view name, DottingType type, std::string_view properties = "{}");
+  void TGAsendEvent(std::string_view name, std::string_view properties);
+  void sendAf(std::string_view name, std::string_view properties);
+
+ private:
+  friend class FrameWork::Singleton<DotManager>;
+  DotManager() = default;
+};
+
+}  // namespace candrel

@@ -1,0 +1,16 @@
+#include "services/SdkManager.h"
+
+#include "engine/Engine.h"
+#include "framework/ProfileManager.h"
+
+namespace candrel {
+
+void SdkManager::vibrator(int64_t time) {
+  engine::Engine* e = engine::Engine::Current();
+  if (e == nullptr) return;
+  // The vibration switch is stored inverted under "key_shock": 0 (the default) means on.
+  if (ProfileManager::Instance()->GetInt("key_shock", 0) != 0) return;
+  e->nativeBridge().Vibrate(time);
+}
+
+}  // namespace candrel
