@@ -94,7 +94,8 @@ void GameScene::Restart(const ParamList&) { RestartGame(); }
 
 void GameScene::RestartGame() { ResetLevelData(); }
 
-void GameScene::EnergyDone(const ParamList&) {
+void GameScene::EnergyDone(const ParamList& args) {
+  if (args.empty()) return;
   engine().scheduler().After(this, 1.0,
                              [this] { MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ENERGY_UI_INIT); });
 }
