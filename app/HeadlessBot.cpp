@@ -1,0 +1,120 @@
+#include "app/HeadlessBot.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "board/Booster.h"
+#include "board/GameScene.h"
+#include "board/TileEntity.h"
+#include "engine/Engine.h"
+#include "framework/LogicTips.h"
+#include "framework/MsgNameDefine.h"
+
+namespace candrel {
+namespace {
+
+const char* const kColourNames[] = {"Block1", "Block2", "Block3", "Block4", "Block5"};
+const char* const kBoosterNames[] = {"HorizontalBomb", "VerticalBomb", "Dynamite", "ColorBomb", "RedBagBooster",
+                                     "BoxBooster"};
+constexpr char kReshuffleTip[] = "当前不可继续消除，棋盘重置。";
+
+}  // namespace
+
+HeadlessBot::HeadlessBot(engine::Engine& engine, GameScene& scene, uint64_t seed)
+    : engine_(engine), scene_(scene), random_(seed ^ 0x9e3779b97f4a7c15ULL) {
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_SKILL_TO_STACK, &HeadlessBot::OnSkill);
+}
+
+void HeadlessBot::OnSkill(const ParamList& args) {
+  if (const int* id = MsgArg<int>(args, 0, MsgNameDefine::MSG_ADD_SKILL_TO_STACK)) skills_.push_back(*id);
+}
+
+void HeadlessBot::Tap(int idx) {
+  const engine::Vec2 p = scene_.CellScreenPoint(idx);
+  engine_.input().Push({engine::PointerPhase::Down, p, 0});
+  engine_.input().Push({engine::PointerPhase::Up, p, 0});
+}
+
+bool HeadlessBot::TapSomething() {
+  std::vector<int> boosters, groups;
+  std::vector<bool> seen(scene_.tileEntities.size(), false);
+  for (int i = 0; i < static_cast<int>(scene_.tileEntities.size()); ++i) {
+    engine::Node* n = scene_.tileEntities[i];
+    if (n == nullptr) continue;
+    if (GameScene::IsBoosterBlock(n) && !GameScene::IsRedBag(n)) {
+      boosters.push_back(i);
+    } else if (!seen[i] && GameScene::IsColorBlock(n)) {
+      std::vector<engine::Node*> group;
+      scene_.GetMatches(n, group);
+      for (engine::Node* g : group) seen[scene_.IndexOf(g)] = true;
+      if (!group.empty()) groups.push_back(i);
+    }
+  }
+  const bool useBooster = !boosters.empty() && (groups.empty() || random_.Range(0, 4) == 0);
+  if (useBooster) {
+    const int idx = boosters[random_.Range(0, static_cast<int>(boosters.size()))];
+    const int w = scene_.Width(), x = idx % w, y = idx / w;
+    const int nx[4] = {x, x, x - 1, x + 1}, ny[4] = {y - 1, y + 1, y, y};
+    for (int k = 0; k < 4; ++k)
+      if (scene_.IsValidTileEntity(nx[k], ny[k]) && GameScene::IsBoosterBlock(scene_.TileAt(nx[k], ny[k])) &&
+          !GameScene::IsRedBag(scene_.TileAt(nx[k], ny[k]))) {
+        ++combinations_;
+        break;
+      }
+    ++boosterTaps_;
+    Tap(idx);
+    return true;
+  }
+  if (groups.empty()) return false;
+  Tap(groups[random_.Range(0, static_cast<int>(groups.size()))]);
+  return true;
+}
+
+void HeadlessBot::BeforeFrame() {
+  if (engine_.time().time + 1e-9 < nextTap_) return;
+  nextTap_ += 0.5;
+  if (TapSomething()) ++taps_;
+}
+
+void HeadlessBot::AfterFrame() {
+  if (scene_.suggestedMatch && !hintShowing_) ++hints_;
+  hintShowing_ = scene_.suggestedMatch;
+  const auto& tips = LogicTips::Shown();
+  for (; tipsSeen_ < tips.size(); ++tipsSeen_) reshuffles_ += tips[tipsSeen_].content == kReshuffleTip ? 1 : 0;
+
+  // Boosters that appeared on or left the grid since the last frame.
+  std::vector<std::pair<engine::LifeRef, int>> now;
+  for (engine::Node* n : scene_.tileEntities)
+    if (const auto* b = n != nullptr ? n->GetComponent<Booster>() : nullptr)
+      now.emplace_back(n->Life(), static_cast<int>(b->type));
+  const auto contains = [](const auto& list, const engine::LifeRef& life) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first.SameAs(life); });
+  };
+  for (const auto& [life, type] : now)
+    if (!contains(boostersSeen_, life)) ++boostersCreated_[type];
+  for (const auto& [life, type] : boostersSeen_)
+    if (!contains(now, life)) ++boostersSetOff_[type];
+  boostersSeen_ = std::move(now);
+}
+
+std::string HeadlessBot::Summary() const {
+  std::ostringstream out;
+  out << "seconds: " << engine_.time().time << "\n";
+  out << "moves: " << taps_ << " (booster taps " << boosterTaps_ << ", moves left " << scene_.currentLimit << ")\n";
+  out << "tiles cleared:";
+  for (int c = 0; c < 5; ++c) {
+    auto it = scene_.gameState.collectedBlocks.find(static_cast<BlockType>(c));
+    out << " " << kColourNames[c] << "=" << (it != scene_.gameState.collectedBlocks.end() ? it->second : 0);
+  }
+  out << "\nboosters created:";
+  for (const auto& [type, n] : boostersCreated_) out << " " << kBoosterNames[type] << "=" << n;
+  out << "\nboosters set off:";
+  for (const auto& [type, n] : boostersSetOff_) out << " " << kBoosterNames[type] << "=" << n;
+  out << "\ncombinations: " << combinations_ << "\nreshuffles: " << reshuffles_ << "\nhints shown: " << hints_;
+  out << "\nenergy fills: " << skills_.size() << "\nskill ids sent:";
+  for (int id : skills_) out << " " << id;
+  out << "\nscore: " << scene_.gameState.score << "\n";
+  return out.str();
+}
+
+}  // namespace candrel

@@ -1,0 +1,56 @@
+#pragma once
+// A player for headless runs: every half second of game time it taps a playable group (now and then
+// a booster instead) through the real input path, and it keeps the figures of the run.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "framework/IMsgReceiver.h"
+#include "framework/MsgDispatcher.h"
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace candrel {
+
+class GameScene;
+
+class HeadlessBot : public engine::Object, public MsgAutoCancel {
+ public:
+  HeadlessBot(engine::Engine& engine, GameScene& scene, uint64_t seed);
+
+  /// Called once per frame before the engine ticks.
+  void BeforeFrame();
+  /// Called once per frame after the engine ticked.
+  void AfterFrame();
+  std::string Summary() const;
+
+ private:
+  void OnSkill(const ParamList& args);
+  bool TapSomething();
+  void Tap(int idx);
+
+  engine::Engine& engine_;
+  GameScene& scene_;
+  engine::Random random_;
+  double nextTap_ = 0.5;
+  int taps_ = 0;
+  int boosterTaps_ = 0;
+  int combinations_ = 0;
+  int hints_ = 0;
+  bool hintShowing_ = false;
+  std::map<int, int> boostersCreated_;
+  std::map<int, int> boostersSetOff_;
+  std::vector<std::pair<engine::LifeRef, int>> boostersSeen_;
+  std::vector<int> skills_;
+  size_t tipsSeen_ = 0;
+  int reshuffles_ = 0;
+};
+
+}  // namespace candrel
