@@ -23,6 +23,10 @@ class GameMgr : public FrameWork::Singleton<GameMgr> {
   /// The board settings, or null before the remote configuration has arrived.
   const CommBlast_Section* BlastSection() const;
 
+  /// Review mode: the app's version code is listed for review in the remote configuration, or that
+  /// configuration has no update section.
+  bool IsIosReview() const;
+
   /// Tutorial progress. It belongs to the saved user record; until that record is wired in, it is
   /// held here for the run.
   int GuideStep() const { return guideStep_; }

@@ -17,6 +17,8 @@ class IDevice {
   /// Offset of the device's local time from UTC, in seconds.
   virtual int32_t UtcOffsetSeconds() const = 0;
   virtual std::string AppVersion() const = 0;
+  /// The build's whole-number version code (the store's version counter).
+  virtual int VersionCode() const = 0;
   virtual std::string PackageId() const = 0;
   virtual std::string DeviceId() const = 0;
   /// The system language, e.g. "ChineseSimplified" or "English".
@@ -32,6 +34,7 @@ class FakeDevice : public IDevice {
   int64_t nowUnixMillis = 1'766'000'000'000;  // a fixed December 2025 instant
   int32_t utcOffsetSeconds = 8 * 3600;
   std::string appVersion = "1.0.0";
+  int versionCode = 1;
   std::string packageId = "com.candrel.game";
   std::string deviceId = "fake-device-0001";
   std::string language = "ChineseSimplified";
@@ -42,6 +45,7 @@ class FakeDevice : public IDevice {
   int64_t NowUnixMillis() const override { return nowUnixMillis; }
   int32_t UtcOffsetSeconds() const override { return utcOffsetSeconds; }
   std::string AppVersion() const override { return appVersion; }
+  int VersionCode() const override { return versionCode; }
   std::string PackageId() const override { return packageId; }
   std::string DeviceId() const override { return deviceId; }
   std::string Language() const override { return language; }
