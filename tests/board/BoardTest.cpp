@@ -107,14 +107,17 @@ TEST(BoardTaps, AGroupClearsAndTheColumnRefillsInTheFallTime) {
   EXPECT_EQ(animator->lastTrigger(), "Falling");
 }
 
-TEST(BoardTaps, ALoneTileOnlyShakes) {
+TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
   BoardWorld w(Tutorial());
   engine::Node* lone = w.scene().tileEntities[0];
   w.Tap(0);
+  w.RunFor(1.0);
   EXPECT_EQ(w.scene().tileEntities[0], lone);
   EXPECT_EQ(lone->GetComponent<engine::Animator>()->lastTrigger(), "NoMatches");
-  EXPECT_EQ(w.scene().currentLimit, w.scene().level.limit);
+  EXPECT_EQ(w.scene().currentLimit, w.scene().level.limit - w.scene().level.penalty);
   EXPECT_EQ(candrel::GameMgr::Instance().BlockClickCount, 0);
+  EXPECT_EQ(w.scene().blockRedPackLimit, 0);
+  EXPECT_EQ(w.scene().gameState.score, 0);
 }
 
 TEST(BoardTaps, ASecondPressWithin400MsIsIgnoredAndDoesNotRestartTheGuard) {
