@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocCounter.h"
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 
@@ -30,6 +31,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 
 }  // namespace
+
+uint64_t CountedAllocations() { return gAllocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
   return Allocate(size);

@@ -1,0 +1,57 @@
+// The board: one full move (tap on a group, clear, gravity, refill, energy check, 1 s of frames) and
+// the group search over a full board.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocCounter.h"
+#include "board/BoardWorld.h"
+
+namespace {
+
+int FindGroup(testsupport::BoardWorld& w) {
+  for (int idx = 0; idx < 49; ++idx) {
+    std::vector<engine::Node*> group;
+    w.scene().GetMatches(w.scene().tileEntities[idx], group);
+    if (group.size() >= 2) return idx;
+  }
+  return -1;
+}
+
+void BM_OneFullMove(benchmark::State& state) {
+  testsupport::BoardWorld w;
+  w.RunFor(2.0);
+  uint64_t allocations = 0, moves = 0;
+  for (auto _ : state) {
+    const int idx = FindGroup(w);
+    if (idx < 0) {
+      state.SkipWithError("no group on the board");
+      break;
+    }
+    const uint64_t before = CountedAllocations();
+    w.Tap(idx);
+    w.RunFor(1.0);
+    allocations += CountedAllocations() - before;
+    ++moves;
+    // Keep the hint timer from firing between moves.
+    w.scene().accTime = 0;
+  }
+  state.counters["allocs_per_move"] = moves > 0 ? static_cast<double>(allocations) / moves : 0;
+  state.counters["frames_per_move"] = 61;
+}
+BENCHMARK(BM_OneFullMove)->Unit(benchmark::kMicrosecond);
+
+void BM_GetMatchesOnFullBoard(benchmark::State& state) {
+  testsupport::BoardWorld w;
+  std::vector<engine::Node*> group;
+  group.reserve(49);
+  for (auto _ : state) {
+    for (int idx = 0; idx < 49; ++idx) {
+      group.clear();
+      w.scene().GetMatches(w.scene().tileEntities[idx], group);
+      benchmark::DoNotOptimize(group.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 49);
+}
+BENCHMARK(BM_GetMatchesOnFullBoard);
+
+}  // namespace
