@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-#include "framework/SingletonMono.h"
+#include "framework/MonoSingleton.h"
 
 namespace candrel {
 
-class SoundManager : public SingletonMono<SoundManager> {
+class SoundManager : public MonoSingleton<SoundManager> {
   ENGINE_COMPONENT(SoundManager)
  public:
   /// Plays an effect by resource path ("Sound/Match/click_right"); `duration` −1 plays it whole.
