@@ -1,9 +1,11 @@
-// Candrel. `candrel --headless --bot --seconds 120 --seed N` plays the board with the bot for that
-// much game time at a fixed step and prints a summary; the same seed gives the same summary.
+// Candrel. By default it opens the window; with no display it says so and plays headless.
+// `candrel --headless --bot --seconds 120 --seed N` plays the board with the bot for that much game
+// time at a fixed step and prints a summary; the same seed gives the same summary.
+
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,54 +22,63 @@
 #include "engine/Log.h"
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgNameDefine.h"
+#include "platform/DesktopDevice.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlWindow.h"
 
 namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
 
 struct Options {
   bool headless = false;
   bool bot = false;
   double seconds = 120;
+  bool secondsGiven = false;
   uint64_t seed = 1;
+  double speed = 1;
   std::filesystem::path data = "data";
+  std::string screenshot;  // saved when a timed window run ends
 };
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && error.empty(); ++i) {
     const std::string a = argv[i];
-    const auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
     if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--bot") {
+      continue;
+    }
+    if (a == "--bot") {
       o.bot = true;
-    } else if (a == "--seconds" || a == "--seed" || a == "--data" || a == "--speed") {
-      const char* v = value(a.c_str());
-      if (v == nullptr) return false;
-      char* end = nullptr;
-      if (a == "--seconds") {
-        o.seconds = std::strtod(v, &end);
-        if (*end != '\0' || !(o.seconds > 0) || o.seconds > 86400) error = "--seconds expects 0 < seconds <= 86400";
-      } else if (a == "--seed") {
-        o.seed = std::strtoull(v, &end, 10);
-        if (*end != '\0' || *v == '\0' || *v == '-') error = "--seed expects a whole number";
-      } else if (a == "--speed") {
-        std::strtod(v, &end);  // headless runs as fast as it can; the flag is accepted for the window
-        if (*end != '\0') error = "--speed expects a number";
-      } else {
-        o.data = v;
-      }
-      if (!error.empty()) return false;
-    } else {
+      continue;
+    }
+    if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot") {
       error = "unknown option " + a;
-      return false;
+      break;
+    }
+    if (i + 1 >= argc) {
+      error = a + " needs a value";
+      break;
+    }
+    const char* v = argv[++i];
+    char* end = nullptr;
+    if (a == "--seconds") {
+      o.seconds = std::strtod(v, &end);
+      o.secondsGiven = true;
+      if (*end != '\0' || !(o.seconds > 0) || o.seconds > 86400) error = "--seconds expects 0 < seconds <= 86400";
+    } else if (a == "--seed") {
+      o.seed = std::strtoull(v, &end, 10);
+      if (*end != '\0' || *v == '\0' || *v == '-') error = "--seed expects a whole number";
+    } else if (a == "--speed") {
+      o.speed = std::strtod(v, &end);
+      if (*end != '\0' || !(o.speed > 0) || o.speed > 100) error = "--speed expects 0 < speed <= 100";
+    } else if (a == "--screenshot") {
+      o.screenshot = v;
+    } else {
+      o.data = v;
     }
   }
-  return true;
+  return error.empty();
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
@@ -79,21 +90,16 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
-int RunHeadless(const Options& o) {
-  candrel::RegisterBoardRecords();
-  engine::EngineSettings settings;
-  settings.dataRoot = o.data;
-  settings.seed = o.seed;
-  engine::Engine engine(std::move(settings));
+/// Builds the game in `engine` and starts the board; null (reported) when it cannot.
+candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
   candrel::RegisterBoardComponents(engine.components());
-
   // Until start-up talks to the game server, the local server's configuration is read directly.
   std::string text, error;
   if (!ReadFile(o.data / "server" / "commonconfig.json", text) ||
       !candrel::DataManager::Instance().LoadCommConfig(text, error)) {
-    std::fprintf(stderr, "candrel: cannot read the configuration in %s: %s\n", o.data.string().c_str(),
+    std::fprintf(stderr, "candrel: cannot read the configuration in %s %s\n", o.data.string().c_str(),
                  error.c_str());
-    return 1;
+    return nullptr;
   }
   // Until the tutorial and saved progress exist, a run starts past the tutorial.
   candrel::GameMgr::Instance().SetGuideStep(9);
@@ -102,22 +108,31 @@ int RunHeadless(const Options& o) {
   auto prefab = engine.resources().LoadPrefab("Scenes/Game");
   if (!prefab) {
     std::fprintf(stderr, "candrel: cannot load the game scene from %s\n", o.data.string().c_str());
-    return 1;
+    return nullptr;
   }
-  engine::Node* root = engine.Instantiate(*prefab->root);
-  engine::Node* board = root->Find("Board");
+  engine::Node* board = engine.Instantiate(*prefab->root)->Find("Board");
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;
   if (scene == nullptr) {
     std::fprintf(stderr, "candrel: the game scene has no board\n");
-    return 1;
+    return nullptr;
   }
-  constexpr float kStep = 1.0f / 60.0f;
-  engine.Tick(0);
+  engine.Tick(0);  // the scene starts and registers its messages
   candrel::MsgDispatcher::SendMsg("candrel", candrel::MsgNameDefine::MSG_GAME_INIT);
   if (!scene->gameStarted) {
     std::fprintf(stderr, "candrel: the board could not be set up\n");
-    return 1;
+    return nullptr;
   }
+  return scene;
+}
+
+int RunHeadless(const Options& o) {
+  candrel::RegisterBoardRecords();
+  engine::EngineSettings settings;
+  settings.dataRoot = o.data;
+  settings.seed = o.seed;
+  engine::Engine engine(std::move(settings));
+  candrel::GameScene* scene = StartGame(engine, o);
+  if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
@@ -132,19 +147,66 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
+int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
+  candrel::RegisterBoardRecords();
+  engine::EngineSettings settings;
+  settings.dataRoot = o.data;
+  settings.seed = o.seed;
+  settings.device = std::make_unique<platform::DesktopDevice>();
+  std::string audioError;
+  if (auto audio = platform::SdlAudio::Open(o.data, audioError)) {
+    settings.audio = std::move(audio);
+  } else {
+    engine::LogWarning("candrel: no sound (" + audioError + ")");
+  }
+  engine::Engine engine(std::move(settings));
+  candrel::GameScene* scene = StartGame(engine, o);
+  if (scene == nullptr) return 1;
+  std::unique_ptr<candrel::HeadlessBot> bot;
+  if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
+
+  // Fixed steps of game time, caught up to the real clock (at most a quarter second at once).
+  Uint64 last = SDL_GetTicks64();
+  double owed = 0;
+  while (window->PumpEvents(engine)) {
+    const Uint64 now = SDL_GetTicks64();
+    owed = std::min(owed + (now - last) / 1000.0 * o.speed, 0.25);
+    last = now;
+    while (owed >= kStep) {
+      if (bot) bot->BeforeFrame();
+      engine.Tick(kStep);
+      if (bot) bot->AfterFrame();
+      owed -= kStep;
+    }
+    window->Render(engine);
+    if (o.secondsGiven && engine.time().time >= o.seconds) {
+      if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) return 1;
+      break;
+    }
+    SDL_Delay(1);
+  }
+  if (bot) std::printf("%s", bot->Summary().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!ParseArgs(argc, argv, o, error)) {
-    std::fprintf(stderr, "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--data DIR]\n",
+    std::fprintf(stderr,
+                 "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
+                 "[--data DIR] [--screenshot FILE]\n",
                  error.c_str());
     return 2;
   }
-  if (!o.headless) {
-    std::printf("candrel: the window front-end is not built yet; running headless\n");
-    o.headless = true;
+  if (o.headless) return RunHeadless(o);
+  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open("Candrel", error);
+  if (!window) {
+    std::printf("candrel: %s; playing headless with the bot instead\n", error.c_str());
+    o.bot = true;
+    return RunHeadless(o);
   }
-  return RunHeadless(o);
+  return RunWindow(o, std::move(window));
 }

@@ -1,0 +1,197 @@
+// Drawing: every active SpriteRenderer in the scene, ordered by sorting layer, then sorting order,
+// then scene order, placed through the main camera. A sprite whose picture is missing is drawn as a
+// rounded block of its tint, so a missing asset is visible but never fatal.
+
+#include "platform/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+
+namespace platform {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool software) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; those count only when asked for
+  // by name (screenshot runs ask for "dummy").
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    error = "no display found";
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kDesignWidth / 2, kDesignHeight / 2,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer == nullptr && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  // The game lays out for the design size; SDL scales it into the window with letterboxing and
+  // reports mouse positions in design pixels.
+  SDL_RenderSetLogicalSize(renderer, kDesignWidth, kDesignHeight);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
+SdlWindow::~SdlWindow() {
+  for (auto& [name, texture] : textures_)
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlWindow::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
+  const auto push = [&](engine::PointerPhase phase, float x, float y) {
+    engine.input().Push({phase, {x, static_cast<float>(kDesignHeight) - y}, 0});
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      open_ = false;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        push(engine::PointerPhase::Down, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        push(engine::PointerPhase::Up, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        push(engine::PointerPhase::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      // Touch positions are normalised to the window; map them into the letterboxed design area.
+      {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const float scale = std::min(w / static_cast<float>(kDesignWidth), h / static_cast<float>(kDesignHeight));
+        const float offX = (w - kDesignWidth * scale) / 2, offY = (h - kDesignHeight * scale) / 2;
+        const float x = (e.tfinger.x * w - offX) / scale, y = (e.tfinger.y * h - offY) / scale;
+        push(e.type == SDL_FINGERDOWN ? engine::PointerPhase::Down : engine::PointerPhase::Up, x, y);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlWindow::PumpEvents(engine::Engine& engine) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) HandleEvent(engine, e);
+  return open_;
+}
+
+SDL_Texture* SdlWindow::Texture(engine::Engine& engine, const std::string& sprite) {
+  auto it = textures_.find(sprite);
+  if (it != textures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  const auto file = engine.resources().Locate(sprite, {".png"});
+  if (!file.empty()) {
+    texture = IMG_LoadTexture(renderer_, file.string().c_str());
+    if (texture == nullptr) engine::LogError("window: cannot load '" + file.string() + "': " + IMG_GetError());
+  }
+  textures_.emplace(sprite, texture);
+  return texture;
+}
+
+namespace {
+
+struct DrawItem {
+  const engine::SpriteRenderer* sprite;
+  int layer;
+  int order;
+  size_t sequence;
+};
+
+void Collect(const engine::Node* node, std::vector<DrawItem>& out) {
+  if (!node->activeInHierarchy()) return;
+  if (const auto* s = node->GetComponent<engine::SpriteRenderer>(); s != nullptr && s->enabled())
+    out.push_back({s, node->sortingLayer(), node->sortingOrder(), out.size()});
+  for (size_t i = 0; i < node->childCount(); ++i) Collect(node->GetChild(i), out);
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+}  // namespace
+
+void SdlWindow::Render(engine::Engine& engine) {
+  SDL_SetRenderDrawColor(renderer_, 34, 30, 52, 255);
+  SDL_RenderClear(renderer_);
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera != nullptr && camera->orthographicSize > 0) {
+    std::vector<DrawItem> items;
+    for (size_t i = 0; i < engine.rootCount(); ++i) Collect(engine.GetRoot(i), items);
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    const float pixelsPerUnit = kDesignHeight / (2 * camera->orthographicSize);
+    for (const DrawItem& item : items) {
+      const engine::SpriteRenderer& s = *item.sprite;
+      const engine::Node& n = *s.node();
+      const engine::Vec2 centre = camera->WorldToScreenPoint(n.position());
+      const engine::Vec2 size = s.boundsSize();
+      SDL_FRect dst{centre.x - size.x * pixelsPerUnit / 2, kDesignHeight - centre.y - size.y * pixelsPerUnit / 2,
+                    size.x * pixelsPerUnit, size.y * pixelsPerUnit};
+      if (dst.w < 0.5f || dst.h < 0.5f || s.color.a <= 0) continue;
+      const engine::Vec3 scale = n.lossyScale();
+      int flip = SDL_FLIP_NONE;
+      if (s.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+      if (s.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+      if (SDL_Texture* texture = Texture(engine, s.sprite)) {
+        SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+        SDL_SetTextureAlphaMod(texture, Channel(s.color.a));
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -n.eulerAngles().z, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+      } else {
+        SDL_SetRenderDrawColor(renderer_, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b),
+                               Channel(s.color.a));
+        const SDL_FRect inner{dst.x + dst.w * 0.06f, dst.y + dst.h * 0.06f, dst.w * 0.88f, dst.h * 0.88f};
+        SDL_RenderFillRectF(renderer_, &inner);
+      }
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& file) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!ok) engine::LogError("window: cannot save a screenshot to '" + file + "': " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace platform

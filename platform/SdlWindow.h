@@ -1,0 +1,51 @@
+#pragma once
+// The desktop window: an SDL window in portrait that shows the design resolution scaled and
+// letterboxed, draws the scene's sprites through the main camera, and turns mouse and touch input
+// into the engine's pointer events.
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace platform {
+
+inline constexpr int kDesignWidth = 1080;
+inline constexpr int kDesignHeight = 1920;
+
+class SdlWindow {
+ public:
+  /// Null (with `error` set) when no display can be opened.
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool software = false);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Handles pending OS events; false once the window was closed.
+  bool PumpEvents(engine::Engine& engine);
+  /// Draws one frame of the scene and presents it.
+  void Render(engine::Engine& engine);
+  /// Saves the last rendered frame as PNG; false (logged) on failure.
+  bool SaveScreenshot(const std::string& file);
+
+ private:
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
+  SDL_Texture* Texture(engine::Engine& engine, const std::string& sprite);
+  void HandleEvent(engine::Engine& engine, const SDL_Event& event);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::map<std::string, SDL_Texture*> textures_;  // null entries remember missing sprites
+  bool open_ = true;
+};
+
+}  // namespace platform
