@@ -17,6 +17,7 @@ void RegisterBoardComponents(engine::ComponentRegistry& registry) {
   registry.Register<Block>();
   registry.Register<Blocker>();
   registry.Register<BoxBooster>();
+  RegisterBoosterComponents(registry);
 }
 
 }  // namespace candrel

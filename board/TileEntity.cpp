@@ -1,7 +1,5 @@
 #include "board/TileEntity.h"
 
-#include "board/Booster.h"
-#include "board/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/SpriteRenderer.h"
@@ -63,26 +61,6 @@ bool Block::Configure(const engine::JsonValue& settings, std::string& error) {
     }
   }
   return true;
-}
-
-bool Booster::Configure(const engine::JsonValue& settings, std::string& error) {
-  return ReadEnum(settings, "type", type, static_cast<int>(BoosterType::BoxBooster), error);
-}
-
-void Booster::AddTile(std::vector<engine::Node*>& tiles, GameScene& scene, int x, int y) {
-  if (!scene.IsValidTileEntity(x, y)) return;
-  engine::Node* n = scene.TileAt(x, y);
-  if (n == nullptr) return;
-  if (const auto* block = n->GetComponent<Block>();
-      block != nullptr && (block->type == BlockType::Empty || block->type == BlockType::Collectable))
-    return;
-  if (std::find(tiles.begin(), tiles.end(), n) == tiles.end()) tiles.push_back(n);
-}
-
-std::vector<engine::Node*> BoxBooster::Resolve(GameScene& scene, int idx, bool) {
-  std::vector<engine::Node*> tiles;
-  AddTile(tiles, scene, idx % scene.Width(), idx / scene.Width());
-  return tiles;
 }
 
 }  // namespace candrel
