@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/HeadlessBot.h"
+#include "board/TileEntity.h"
 #include "board/BoardRegistry.h"
 #include "board/GameMgr.h"
 #include "board/GameScene.h"
@@ -39,7 +42,43 @@ struct Options {
   double speed = 1;
   std::filesystem::path data = "data";
   std::string screenshot;  // saved when a timed window run ends
+  std::filesystem::path script;
 };
+
+/// A scripted window run: timed taps on cells, screenshots and the end, at fixed steps of game time
+/// so that a seed gives the same frames every time. One command per line:
+///   0.5 tap 24          press and release on cell 24
+///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels and colour)
+///   2.0 quit
+struct ScriptLine {
+  double at = 0;
+  std::string command;
+  std::string argument;
+};
+
+bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read the script " + file.string();
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    ScriptLine l;
+    if (!(words >> l.at >> l.command) || l.at < 0 ||
+        (l.command != "tap" && l.command != "screenshot" && l.command != "quit") ||
+        (l.command != "quit" && !(words >> l.argument))) {
+      error = file.string() + ":" + std::to_string(number) + ": expected \"<seconds> tap <cell>\", "
+              "\"<seconds> screenshot <file>\" or \"<seconds> quit\"";
+      return false;
+    }
+    out.push_back(l);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
+  return true;
+}
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc && error.empty(); ++i) {
@@ -52,7 +91,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       o.bot = true;
       continue;
     }
-    if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot") {
+    if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
+        a != "--script") {
       error = "unknown option " + a;
       break;
     }
@@ -74,6 +114,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       if (*end != '\0' || !(o.speed > 0) || o.speed > 100) error = "--speed expects 0 < speed <= 100";
     } else if (a == "--screenshot") {
       o.screenshot = v;
+    } else if (a == "--script") {
+      o.script = v;
     } else {
       o.data = v;
     }
@@ -147,6 +189,59 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
+bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, const std::string& file) {
+  if (!window.SaveScreenshot(file)) return false;
+  std::ofstream out(file + ".json");
+  out << "{\"cells\": [";
+  for (size_t i = 0; i < scene.tileEntities.size(); ++i) {
+    const engine::Vec2 p = window.ToWindowPixels(scene.CellScreenPoint(static_cast<int>(i)));
+    const engine::Node* n = scene.tileEntities[i];
+    const auto* block = n != nullptr ? n->GetComponent<candrel::Block>() : nullptr;
+    out << (i > 0 ? ", " : "") << "{\"x\": " << p.x << ", \"y\": " << p.y
+        << ", \"colour\": " << (block != nullptr ? static_cast<int>(block->type) : -1)
+        << ", \"booster\": " << (candrel::GameScene::IsBoosterBlock(n) ? "true" : "false") << "}";
+  }
+  out << "]}\n";
+  return static_cast<bool>(out);
+}
+
+int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
+  std::vector<ScriptLine> script;
+  std::string error;
+  if (!LoadScript(o.script, script, error)) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return 2;
+  }
+  candrel::RegisterBoardRecords();
+  engine::EngineSettings settings;
+  settings.dataRoot = o.data;
+  settings.seed = o.seed;
+  engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
+  candrel::GameScene* scene = StartGame(engine, o);
+  if (scene == nullptr) return 1;
+  auto& device = static_cast<engine::FakeDevice&>(engine.device());
+  size_t next = 0;
+  while (window->PumpEvents(engine) && next < script.size()) {
+    for (; next < script.size() && script[next].at <= engine.time().time + 1e-6; ++next) {
+      const ScriptLine& line = script[next];
+      if (line.command == "quit") return 0;
+      if (line.command == "tap") {
+        const int cell = std::atoi(line.argument.c_str());
+        const engine::Vec2 p = scene->CellScreenPoint(cell);
+        engine.input().Push({engine::PointerPhase::Down, p, 0});
+        engine.input().Push({engine::PointerPhase::Up, p, 0});
+      } else {
+        window->Render(engine);
+        if (!SaveFrame(*window, *scene, line.argument)) return 1;
+      }
+    }
+    device.nowUnixMillis += 17;
+    engine.Tick(kStep);
+    window->Render(engine);
+  }
+  return 0;
+}
+
 int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   candrel::RegisterBoardRecords();
   engine::EngineSettings settings;
@@ -197,16 +292,17 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o, error)) {
     std::fprintf(stderr,
                  "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
-                 "[--data DIR] [--screenshot FILE]\n",
+                 "[--data DIR] [--screenshot FILE] [--script FILE]\n",
                  error.c_str());
     return 2;
   }
   if (o.headless) return RunHeadless(o);
-  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open("Candrel", error);
+  // Scripted runs use the software renderer, so that the same seed gives the same pixels.
+  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open("Candrel", error, !o.script.empty());
   if (!window) {
     std::printf("candrel: %s; playing headless with the bot instead\n", error.c_str());
     o.bot = true;
     return RunHeadless(o);
   }
-  return RunWindow(o, std::move(window));
+  return o.script.empty() ? RunWindow(o, std::move(window)) : RunScript(o, std::move(window));
 }

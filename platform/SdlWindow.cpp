@@ -182,6 +182,14 @@ void SdlWindow::Render(engine::Engine& engine) {
   SDL_RenderPresent(renderer_);
 }
 
+engine::Vec2 SdlWindow::ToWindowPixels(engine::Vec2 design) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const float scale = std::min(w / static_cast<float>(kDesignWidth), h / static_cast<float>(kDesignHeight));
+  const float offX = (w - kDesignWidth * scale) / 2, offY = (h - kDesignHeight * scale) / 2;
+  return {offX + design.x * scale, offY + (kDesignHeight - design.y) * scale};
+}
+
 bool SdlWindow::SaveScreenshot(const std::string& file) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

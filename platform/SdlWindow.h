@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Math.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -34,6 +36,8 @@ class SdlWindow {
   bool PumpEvents(engine::Engine& engine);
   /// Draws one frame of the scene and presents it.
   void Render(engine::Engine& engine);
+  /// A design-resolution point (origin bottom left) in the window's pixels (origin top left).
+  engine::Vec2 ToWindowPixels(engine::Vec2 design) const;
   /// Saves the last rendered frame as PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& file);
 

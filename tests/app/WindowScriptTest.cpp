@@ -1,0 +1,188 @@
+// The real candrel window, driven by a script under SDL's dummy video driver with the software
+// renderer: the frames it saves are checked by their pixels against the board it reports.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cell {
+  float x = 0, y = 0;
+  int colour = -1;
+  bool booster = false;
+};
+
+struct Frame {
+  std::vector<Cell> cells;
+  std::vector<std::array<double, 3>> means;  // mean colour around each cell's centre
+};
+
+class WindowScript : public testing::Test {
+ protected:
+  testsupport::TempDir dir;
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  int Run(uint64_t seed, const std::string& script) {
+    const fs::path file = dir.path() / "script.txt";
+    std::ofstream(file) << script;
+    const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" + CANDREL_SOURCE_DIR +
+                                "/data' --seed " + std::to_string(seed) + " --script '" + file.string() +
+                                "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
+    return std::system(command.c_str());
+  }
+
+  Frame Load(const std::string& name) {
+    Frame f;
+    std::ifstream in(dir.path() / (name + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonValue doc;
+    std::string error;
+    EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
+    for (const engine::JsonValue& c : doc.Find("cells")->Items())
+      f.cells.push_back({static_cast<float>(*c.Find("x")->AsDouble()), static_cast<float>(*c.Find("y")->AsDouble()),
+                         static_cast<int>(*c.Find("colour")->AsInt64()), c.Find("booster")->BoolValue()});
+    SDL_Surface* loaded = IMG_Load((dir.path() / name).string().c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (loaded == nullptr) return f;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const float cellSize = f.cells.size() > 1 ? std::fabs(f.cells[1].x - f.cells[0].x) : 10;
+    const int half = static_cast<int>(cellSize * 0.3f);
+    for (const Cell& c : f.cells) {
+      std::array<double, 3> sum{0, 0, 0};
+      int n = 0;
+      for (int y = static_cast<int>(c.y) - half; y <= static_cast<int>(c.y) + half; ++y)
+        for (int x = static_cast<int>(c.x) - half; x <= static_cast<int>(c.x) + half; ++x) {
+          if (x < 0 || y < 0 || x >= s->w || y >= s->h) continue;
+          const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+          for (int k = 0; k < 3; ++k) sum[k] += p[k];
+          ++n;
+        }
+      for (double& v : sum) v /= n > 0 ? n : 1;
+      f.means.push_back(sum);
+    }
+    SDL_FreeSurface(s);
+    return f;
+  }
+
+  static double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  }
+
+  /// Each colour's look on screen, checked to be consistent within a colour and distinct across.
+  static std::map<int, std::array<double, 3>> Looks(const Frame& f) {
+    std::map<int, std::array<double, 3>> looks;
+    for (size_t i = 0; i < f.cells.size(); ++i) {
+      if (f.cells[i].booster || f.cells[i].colour < 0) continue;
+      auto [it, fresh] = looks.emplace(f.cells[i].colour, f.means[i]);
+      if (!fresh) {
+        EXPECT_LT(Distance(it->second, f.means[i]), 12) << "cell " << i << " looks unlike its colour";
+      }
+    }
+    for (auto a = looks.begin(); a != looks.end(); ++a)
+      for (auto b = std::next(a); b != looks.end(); ++b)
+        EXPECT_GT(Distance(a->second, b->second), 30) << "colours " << a->first << " and " << b->first;
+    return looks;
+  }
+
+  static std::vector<int> LargestGroup(const Frame& f) {
+    std::vector<int> best;
+    std::vector<bool> seen(49, false);
+    for (int start = 0; start < 49; ++start) {
+      if (seen[start] || f.cells[start].colour < 0) continue;
+      std::vector<int> group{start}, stack{start};
+      seen[start] = true;
+      while (!stack.empty()) {
+        const int c = stack.back();
+        stack.pop_back();
+        const int x = c % 7, y = c / 7;
+        for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+          const int nx = x + dx, ny = y + dy, n = nx + ny * 7;
+          if (nx < 0 || nx >= 7 || ny < 0 || ny >= 7 || seen[n] || f.cells[n].colour != f.cells[c].colour) continue;
+          seen[n] = true;
+          group.push_back(n);
+          stack.push_back(n);
+        }
+      }
+      if (group.size() > best.size()) best = group;
+    }
+    return best;
+  }
+};
+
+TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABooster) {
+  // Find a seed whose opening board has a group large enough for a booster.
+  uint64_t seed = 0;
+  Frame start;
+  std::vector<int> group;
+  for (uint64_t s = 1; s <= 30 && group.size() < 5; ++s) {
+    ASSERT_EQ(Run(s, "0 screenshot start.png\n0.05 quit\n"), 0) << "candrel failed";
+    start = Load("start.png");
+    group = LargestGroup(start);
+    seed = s;
+  }
+  ASSERT_EQ(start.cells.size(), 49u);
+  ASSERT_GE(group.size(), 5u) << "no opening board with a group of five in 30 seeds";
+  const auto looks = Looks(start);
+  EXPECT_EQ(looks.size(), 5u) << "all five colours are on the board";
+
+  const int tapped = group.front();
+  ASSERT_EQ(Run(seed, "0.2 tap " + std::to_string(tapped) + "\n2.0 screenshot after.png\n2.05 quit\n"), 0);
+  const Frame after = Load("after.png");
+  ASSERT_EQ(after.cells.size(), 49u);
+  int boosters = 0;
+  for (const Cell& c : after.cells) boosters += c.booster ? 1 : 0;
+  EXPECT_EQ(boosters, 1) << "the group left a booster (gravity may have moved it down its column)";
+  int changed = 0;
+  for (int cell : group) changed += after.cells[cell].colour != start.cells[cell].colour ? 1 : 0;
+  EXPECT_GT(changed, 0) << "the group's cells changed";
+  for (int i = 0; i < 49; ++i) {
+    if (after.cells[i].booster) {
+      for (const auto& [colour, look] : looks)
+        EXPECT_GT(Distance(after.means[i], look), 12) << "the booster at " << i << " looks like a plain tile";
+    } else if (after.cells[i].colour >= 0) {
+      EXPECT_LT(Distance(after.means[i], looks.at(after.cells[i].colour)), 12) << "cell " << i;
+    }
+  }
+}
+
+TEST_F(WindowScript, TheSameSeedGivesTheSameFrames) {
+  ASSERT_EQ(Run(4, "0.1 tap 24\n1.2 screenshot a.png\n1.25 quit\n"), 0);
+  fs::rename(dir.path() / "a.png", dir.path() / "first.png");
+  ASSERT_EQ(Run(4, "0.1 tap 24\n1.2 screenshot a.png\n1.25 quit\n"), 0);
+  std::ifstream a(dir.path() / "first.png", std::ios::binary), b(dir.path() / "a.png", std::ios::binary);
+  const std::string x((std::istreambuf_iterator<char>(a)), {}), y((std::istreambuf_iterator<char>(b)), {});
+  ASSERT_FALSE(x.empty());
+  EXPECT_EQ(x, y);
+}
+
+TEST_F(WindowScript, ABadScriptIsRefusedWithItsLine) {
+  EXPECT_NE(Run(1, "0.1 jump 3\n"), 0);
+  std::ifstream in(dir.path() / "out.txt");
+  const std::string out((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(out.find("script.txt:1:"), std::string::npos) << out;
+}
+
+}  // namespace
