@@ -1,6 +1,7 @@
 #include "board/BoardRegistry.h"
 
 #include "board/Booster.h"
+#include "board/EnergyMgr.h"
 #include "board/GamePools.h"
 #include "board/GameScene.h"
 #include "board/ObjectPool.h"
@@ -18,6 +19,7 @@ void RegisterBoardComponents(engine::ComponentRegistry& registry) {
   registry.Register<Blocker>();
   registry.Register<BoxBooster>();
   RegisterBoosterComponents(registry);
+  RegisterEnergyComponents(registry);
 }
 
 }  // namespace candrel

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BgManager.h"
+#include "board/BlockBoardTile.h"
 #include "board/Booster.h"
+#include "board/EnergyMgr.h"
 #include "board/GameMgr.h"
 #include "board/GamePools.h"
 #include "board/GameUtils.h"
@@ -190,6 +193,11 @@ void GameScene::ResetLevelData() {
     if (engine::Node* tile = tileEntities[i]) tile->SetPosition({x, y, 0});
     tilePositions.push_back({x, y});
   }
+  const BgManager* background = bgMgr != nullptr ? bgMgr->GetComponent<BgManager>() : nullptr;
+  if (background == nullptr)
+    engine::LogError("GameScene: no BgManager on the bgMgr node; the energy meter sits at the origin");
+  EnergyMgr::Instance().Init(background != nullptr ? background->GetEnergyPosition(scaleFactor)
+                                                   : engine::Vec3{});
   StartGame();
 }
 
@@ -217,6 +225,7 @@ void GameScene::CreateBackgroundTiles() {
     cell->SetSortingLayer(kGameSortingLayer);
     cell->SetSortingOrder(-2);
     if (i < static_cast<int>(tilePositions.size())) cell->SetPosition({tilePositions[i].x, tilePositions[i].y, 0});
+    cell->AddComponent<BlockBoardTile>()->Init(i);
   }
 }
 
@@ -363,12 +372,17 @@ int GameScene::DestroyTileEntity(engine::Node* tileEntity, int tileIndex, bool /
   const auto* entity = Entity<TileEntity>(tileEntity);
   const int score = entity != nullptr ? gameConfig.GetScore(*entity) : gameConfig.defaultTileScore;
   if (playEffect && block != nullptr && IsColor(block->type)) {
+    const engine::Vec3 at = tileEntity->position();
     if (ObjectPool* pool = gamePools->BlockParticlesPool(block->type)) {
       if (engine::Node* effect = pool->GetObject()) {
-        effect->SetPosition(tileEntity->position());
+        effect->SetPosition(at);
         if (auto* pooled = effect->GetComponent<PooledObject>()) pooled->ReturnAfter(1.0f);
       }
     }
+    EnergyMgr& energy = EnergyMgr::Instance();
+    energy.Enqueue(*block);
+    if (energy.GetBlockType() == block->type && gamePools->blockEnergyParticlesPool != nullptr)
+      energy.BlockEffect(gamePools->blockEnergyParticlesPool->GetObject(), at, [] {});
   }
   if (auto* e = Entity<TileEntity>(tileEntity)) e->Explode();
   tileEntities[tileIndex] = nullptr;
@@ -402,7 +416,7 @@ engine::Routine GameScene::ApplyGravityAsync(float seconds) {
   co_await engine::WaitForSeconds(seconds);
   ApplyGravity();
   co_await engine::WaitForSeconds(0.8 - seconds);
-  // The energy check joins here.
+  EnergyMgr::Instance().Check(*this);
   if (seconds - 0.2f > 1e-6f) co_await engine::WaitForSeconds(seconds - 0.2);
   CheckRedPackLogic(true);
 }

@@ -146,6 +146,18 @@ std::shared_ptr<JsonAsset> Resources::LoadJson(std::string_view path) const {
   return asset;
 }
 
+std::unique_ptr<JsonValue> Resources::LoadJsonQuiet(std::string_view path, std::string& error) const {
+  const auto file = Locate(path, {".json"});
+  std::string text;
+  if (file.empty() || !ReadFile(file, text)) {
+    error = "not found";
+    return nullptr;
+  }
+  auto value = std::make_unique<JsonValue>();
+  if (!ParseJson(text, *value, error)) return nullptr;
+  return value;
+}
+
 std::shared_ptr<PrefabAsset> Resources::LoadPrefab(std::string_view path) const {
   auto json = LoadJson(path);
   if (!json) return nullptr;
@@ -162,25 +174,55 @@ std::shared_ptr<PrefabAsset> Resources::LoadPrefab(std::string_view path) const 
 }
 
 std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& error) const {
+  return BuildTree(json, error, 0);
+}
+
+std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& error, int depth) const {
   if (!json.IsObject()) {
     error = "a node must be an object";
     return nullptr;
   }
   std::string name = "Node";
   if (!ReadString(json.Find("name"), name, error, "name")) return nullptr;
-  auto node = std::make_unique<Node>(engine_, name);
+  // A node may be another prefab: {"prefab": "Prefabs/EnergyBar", "name": ..., "position": ...}; its
+  // own name, tag, transform and activity then override the nested prefab's.
+  std::unique_ptr<Node> node;
+  if (const JsonValue* nested = json.Find("prefab"); nested != nullptr && !nested->IsNull()) {
+    if (!nested->IsString()) {
+      error = "'" + name + "' prefab: expected a resource path";
+      return nullptr;
+    }
+    if (depth >= 16) {
+      error = "'" + name + "' prefab: nested too deeply (a prefab that contains itself?)";
+      return nullptr;
+    }
+    auto file = LoadJsonQuiet(nested->Text(), error);
+    if (!file) {
+      error = "'" + name + "' prefab '" + nested->Text() + "': " + error;
+      return nullptr;
+    }
+    node = BuildTree(*file, error, depth + 1);
+    if (!node) {
+      error = "'" + name + "' prefab '" + nested->Text() + "': " + error;
+      return nullptr;
+    }
+    if (json.Find("name") == nullptr) name = node->name();
+    node->SetName(name);
+  } else {
+    node = std::make_unique<Node>(engine_, name);
+  }
   const auto fail = [&](const std::string& what) {
     error = "'" + name + "' " + what;
     return nullptr;
   };
   std::string tag = node->tag();
   Vec3 position, rotation, scale;
-  int layer = 0, order = 0;
+  int layer = node->sortingLayer(), order = node->sortingOrder();
   std::string field;
   if (!ReadString(json.Find("tag"), tag, field, "tag") ||
-      !ReadVec3(json.Find("position"), position, {}, field, "position") ||
-      !ReadVec3(json.Find("rotation"), rotation, {}, field, "rotation") ||
-      !ReadVec3(json.Find("scale"), scale, Vec3::One(), field, "scale") ||
+      !ReadVec3(json.Find("position"), position, node->localPosition(), field, "position") ||
+      !ReadVec3(json.Find("rotation"), rotation, node->localEulerAngles(), field, "rotation") ||
+      !ReadVec3(json.Find("scale"), scale, node->localScale(), field, "scale") ||
       !ReadInt(json.Find("layer"), layer, field, "layer") || !ReadInt(json.Find("order"), order, field, "order"))
     return fail(field);
   if (const JsonValue* active = json.Find("active"); active != nullptr && !active->IsNull()) {
@@ -210,7 +252,7 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
   if (const JsonValue* children = json.Find("children"); children != nullptr && !children->IsNull()) {
     if (!children->IsArray()) return fail("children: expected an array");
     for (const JsonValue& entry : children->Items()) {
-      std::unique_ptr<Node> child = BuildTree(entry, error);
+      std::unique_ptr<Node> child = BuildTree(entry, error, depth);
       if (!child) {
         error = "'" + name + "'/" + error;
         return nullptr;

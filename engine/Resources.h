@@ -7,7 +7,8 @@
 //   {"name": "Tile", "tag": "Block", "active": true, "position": [0, 0, 0], "rotation": [0, 0, 0],
 //    "scale": [1, 1, 1], "layer": 0, "order": 0,
 //    "components": [{"$type": "BoxCollider2D", ...settings...}], "children": [ ...nodes... ]}
-// Component types are looked up in the ComponentRegistry by name.
+// Component types are looked up in the ComponentRegistry by name. A node may instead name another
+// prefab ({"prefab": "Prefabs/EnergyBar", "position": [...]}) whose tree it then is.
 
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,8 @@ class Resources {
 
  private:
   bool Check(std::string_view path) const;
+  std::unique_ptr<Node> BuildTree(const JsonValue& node, std::string& error, int depth) const;
+  std::unique_ptr<JsonValue> LoadJsonQuiet(std::string_view path, std::string& error) const;
 
   Engine& engine_;
   std::filesystem::path root_;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/BoardRegistry.h"
+#include "board/EnergyMgr.h"
 #include "board/GameMgr.h"
 #include "board/GameScene.h"
 #include "board/GameUtils.h"
@@ -95,6 +96,7 @@ class BoardWorld {
     candrel::MsgDispatcher::ClearAll();
     candrel::GameMgr::DestroyInstance();
     candrel::DataManager::DestroyInstance();
+    candrel::EnergyMgr::DestroyInstance();
     candrel::GameUtils::mLastClickTime = 0;
   }
 

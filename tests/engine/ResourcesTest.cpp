@@ -91,6 +91,33 @@ TEST_F(ResourcesTest, PrefabBuildsTreeThroughTheRegistry) {
   EXPECT_FALSE(copy->Find("Glow")->activeSelf());
 }
 
+TEST_F(ResourcesTest, NodesMayBeOtherPrefabsWithTheirOwnPlaceAndName) {
+  engine.components().Register<Marker>();
+  Write("Prefabs/Bar.json", R"({"name": "Bar", "position": [1, 1], "components": [{"$type": "Marker", "power": 2}],
+                              "children": [{"name": "Fill"}]})");
+  Write("Prefabs/Hud.json", R"({"name": "Hud", "children": [
+    {"prefab": "Prefabs/Bar", "name": "Left", "position": [-3, 0]},
+    {"prefab": "Prefabs/Bar", "active": false}]})");
+  auto prefab = engine.resources().LoadPrefab("Prefabs/Hud");
+  ASSERT_TRUE(prefab);
+  const engine::Node* left = prefab->root->Find("Left");
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->localPosition(), (engine::Vec3{-3, 0, 0}));
+  EXPECT_EQ(left->GetComponent<Marker>()->power, 2);
+  EXPECT_NE(left->Find("Fill"), nullptr);
+  const engine::Node* plain = prefab->root->Find("Bar");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->localPosition(), (engine::Vec3{1, 1, 0})) << "the nested prefab's own place is kept";
+  EXPECT_FALSE(plain->activeSelf());
+
+  Write("Prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Prefabs/Loop"}]})");
+  EXPECT_FALSE(engine.resources().LoadPrefab("Prefabs/Loop"));
+  EXPECT_TRUE(logs.Contains("nested too deeply"));
+  Write("Prefabs/Dangling.json", R"({"name": "D", "children": [{"prefab": "Prefabs/Nowhere"}]})");
+  EXPECT_FALSE(engine.resources().LoadPrefab("Prefabs/Dangling"));
+  EXPECT_TRUE(logs.Contains("prefab 'Prefabs/Nowhere': not found"));
+}
+
 TEST_F(ResourcesTest, BadPrefabEntriesAreRejectedWithTheirPlace) {
   engine.components().Register<Marker>();
   const struct {

@@ -1,0 +1,40 @@
+#include "board/BlockBoardLock.h"
+
+#include "board/GameMgr.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "framework/MsgNameDefine.h"
+
+namespace candrel {
+
+bool BlockBoardLock::Configure(const engine::JsonValue& settings, std::string& error) {
+  if (const engine::JsonValue* v = settings.Find("Mask")) {
+    if (!v->IsString()) {
+      error = "Mask: expected a node path";
+      return false;
+    }
+    maskPath_ = v->Text();
+  }
+  return true;
+}
+
+void BlockBoardLock::Awake() {
+  node()->SetSortingLayer(kSortingLayer);
+  node()->SetSortingOrder(kSortingOrder);
+  Mask = node()->Find(maskPath_);
+  if (Mask == nullptr) engine::LogError("BlockBoardLock: no mask at '" + maskPath_ + "'");
+}
+
+void BlockBoardLock::Start() {
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_BLOCKBOARD_LOCK, &BlockBoardLock::Lock);
+}
+
+void BlockBoardLock::Lock(const ParamList& args) {
+  const bool* locked = MsgArg<bool>(args, 0, MsgNameDefine::MSG_BLOCKBOARD_LOCK);
+  if (locked == nullptr) return;
+  if (Mask != nullptr) Mask->SetActive(*locked);
+  GameMgr::Instance().IsSkilling = *locked;
+}
+
+}  // namespace candrel

@@ -1,0 +1,104 @@
+#include "board/Energy.h"
+
+#include <algorithm>
+
+#include "board/EnergyAnim.h"
+#include "board/EnergyMgr.h"
+#include "board/GameMgr.h"
+#include "engine/Image.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/StringFormat.h"
+#include "framework/MsgNameDefine.h"
+
+namespace candrel {
+namespace {
+
+// The colour previewed when the board settings are missing (as for an unknown order entry).
+constexpr int kFallbackPieceColour = 2;
+
+bool ReadPath(const engine::JsonValue& settings, const char* key, std::string& out, std::string& error) {
+  const engine::JsonValue* v = settings.Find(key);
+  if (v == nullptr) return true;
+  if (!v->IsString()) {
+    error = std::string(key) + ": expected a node path";
+    return false;
+  }
+  out = v->Text();
+  return true;
+}
+
+}  // namespace
+
+bool Energy::Configure(const engine::JsonValue& settings, std::string& error) {
+  return ReadPath(settings, "slider", sliderPath_, error) && ReadPath(settings, "text", textPath_, error) &&
+         ReadPath(settings, "foreground", foregroundPath_, error);
+}
+
+void Energy::Awake() {
+  const auto find = [this](const std::string& path) -> engine::Node* {
+    engine::Node* n = node()->Find(path);
+    if (n == nullptr) engine::LogError("Energy: no node at '" + path + "'");
+    return n;
+  };
+  engine::Node* s = find(sliderPath_);
+  engine::Node* t = find(textPath_);
+  engine::Node* f = find(foregroundPath_);
+  slider = s != nullptr ? s->GetComponent<EnergyAnim>() : nullptr;
+  text = t != nullptr ? t->GetComponent<engine::Text>() : nullptr;
+  foreground = f != nullptr ? f->GetComponent<engine::Image>() : nullptr;
+  if (s != nullptr && slider == nullptr) engine::LogError("Energy: '" + sliderPath_ + "' has no EnergyAnim");
+}
+
+void Energy::Start() {
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ENERGY_UI_INIT, &Energy::Init);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ENERGY_UI_REFRESH, &Energy::Refresh);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GUIDE_DONE, &Energy::GuideDone);
+}
+
+void Energy::Init(const ParamList&) {
+  SetUp();
+}
+
+void Energy::GuideDone(const ParamList&) {
+  SetUp();
+}
+
+void Energy::SetUp() {
+  const CommBlast_Section* blast = GameMgr::Instance().BlastSection();
+  if (blast == nullptr) engine::LogError("Energy: the remote board settings have not arrived");
+  const int piece =
+      blast != nullptr ? blast->PowerPieceColour(static_cast<size_t>(idx)) : kFallbackPieceColour;
+  const int threshold = EnergyMgr::Instance().Threshold();
+  if (slider != nullptr) {
+    slider->SetBlockType(static_cast<BlockType>(piece - 1));
+    slider->SetMaxValue(threshold);
+    slider->SetValue(0);
+  }
+  Show(0, threshold, piece);
+  const size_t count = blast != nullptr ? blast->power_piece_order.size() : 0;
+  idx = count > 0 ? static_cast<int>((static_cast<size_t>(idx) + 1) % count) : 0;
+}
+
+void Energy::Refresh(const ParamList&) {
+  EnergyMgr& energy = EnergyMgr::Instance();
+  if (!energy.HasUnits()) return;
+  const BlockType colour = energy.GetBlockType();
+  const int threshold = energy.Threshold();
+  const int units = std::min(energy.Units(colour), threshold);
+  if (slider != nullptr) {
+    slider->SetBlockType(colour);
+    slider->SetMaxValue(threshold);
+    slider->SetValue(units);
+  }
+  Show(units, threshold, static_cast<int>(colour) + 1);
+}
+
+void Energy::Show(int units, int threshold, int pieceColour) {
+  if (text != nullptr) text->text = engine::StringFormat("{0}/{1}", units, threshold);
+  if (foreground != nullptr)
+    foreground->sprite = engine::StringFormat("Sprites/Energy/img_energy_foreground_{0}", pieceColour);
+}
+
+}  // namespace candrel
