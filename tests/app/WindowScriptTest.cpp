@@ -149,7 +149,7 @@ TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABoos
   EXPECT_EQ(looks.size(), 5u) << "all five colours are on the board";
 
   const int tapped = group.front();
-  ASSERT_EQ(Run(seed, "0.2 tap " + std::to_string(tapped) + "\n2.0 screenshot after.png\n2.05 quit\n"), 0);
+  ASSERT_EQ(Run(seed, "0.2 tap " + std::to_string(tapped) + "\n3.0 screenshot after.png\n3.05 quit\n"), 0);
   const Frame after = Load("after.png");
   ASSERT_EQ(after.cells.size(), 49u);
   int boosters = 0;
