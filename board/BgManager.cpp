@@ -15,18 +15,10 @@ namespace candrel {
 namespace {
 
 constexpr const char* kIdxKey = "BG_IDX";
-constexpr const char* kPicturePrefix = "Sprites/BlockBoard/";
-
-std::function<int()>& LevelSource() {
-  static std::function<int()> source;
-  return source;
-}
+constexpr const char* kPicturePrefix = "Sprites/";
 
 }  // namespace
 
-void BgManager::SetCurrentLevelSource(std::function<int()> source) {
-  LevelSource() = std::move(source);
-}
 
 bool BgManager::Configure(const engine::JsonValue& settings, std::string& error) {
   for (auto [key, out] : {std::pair{"Background", &backgroundPath_},
@@ -90,11 +82,11 @@ void BgManager::SwitchBackground(const ParamList&) {
     engine::LogError("BgManager: the remote battle settings have not arrived");
     return;
   }
-  if (!LevelSource()) {
-    engine::LogError("BgManager: nothing tells the current level; the background stays");
+  const int level = DataManager::Instance().CurrentLevel();
+  if (level < 0) {
+    engine::LogError("BgManager: the current level is not known yet; the background stays");
     return;
   }
-  const int level = LevelSource()();
   if (pk->bkg_change_delta == 0 || level % pk->bkg_change_delta != 0) return;
   int idx = Idx() + 1;
   if (idx >= static_cast<int>(pk->pk_bkgs.size()) || idx < 0) idx = 0;

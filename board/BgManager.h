@@ -29,8 +29,6 @@ class BgManager : public engine::Component, public MsgAutoCancel {
   std::shared_ptr<const CommPK_Section> pkSection;
 
   /// The player's current level. The player state does not hold it yet, so whoever does supplies it;
-  /// without a source the background never switches (logged).
-  static void SetCurrentLevelSource(std::function<int()> source);
 
   const CommPK_Section* PKSection() const;
   /// Index of the shown pair, saved under "BG_IDX" (default 0).

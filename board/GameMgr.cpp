@@ -20,6 +20,7 @@ void GameMgr::InitGuide() {
   if (GuideStep() > 8) {
     SetGuideStep(13);
   } else {
+    DataManager::Instance().SetCurrentLevel(1);
     SetGuideStep(0);
     IsGuide = true;
   }

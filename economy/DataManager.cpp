@@ -1,5 +1,8 @@
 #include "economy/DataManager.h"
 
+#include "framework/MsgDispatcher.h"
+#include "framework/MsgNameDefine.h"
+
 #include "engine/JsonRecord.h"
 #include "engine/Log.h"
 
@@ -59,6 +62,11 @@ const CommLoginResponse& DataManager::UserInfo() {
 
 void DataManager::SetUserInfo(CommLoginResponse info) {
   userInfo = std::move(info);
+}
+
+void DataManager::SetCurrentLevel(int level) {
+  mCurrentLevel = level;
+  MsgDispatcher::SendMsg("DataManager", MsgNameDefine::MSG_SET_CURRENT_LEVEL, {level});
 }
 
 }  // namespace candrel

@@ -30,6 +30,11 @@ class DataManager : public FrameWork::Singleton<DataManager> {
   /// As LoadCommConfig, for a "newvalue" document.
   bool LoadCommWDConfig(std::string_view jsonText, std::string& error);
 
+  /// The level the player plays next; −1 until it is known. Setting it tells the main screen
+  /// ("MSG_SET_CURRENT_LEVEL"); saving it with the user record joins this with saved progress.
+  int CurrentLevel() const { return mCurrentLevel; }
+  void SetCurrentLevel(int level);
+
   /// The server's user record. Until one is stored this is a default record (`is_black` 1, balance 0),
   /// made on the first read and kept.
   const CommLoginResponse& UserInfo();
@@ -42,6 +47,7 @@ class DataManager : public FrameWork::Singleton<DataManager> {
   std::optional<CommConfigBean> commConfig;
   std::optional<CommConfigWithDraw> commWDConfig;
   std::optional<CommLoginResponse> userInfo;
+  int mCurrentLevel = -1;
 };
 
 }  // namespace candrel

@@ -39,11 +39,11 @@ class BackgroundWorld {
     pk->pk_bkgs = std::move(pairs);
     pk->bkg_change_delta = delta;
     manager().pkSection = pk;
-    candrel::BgManager::SetCurrentLevelSource([this] { return level_; });
+    candrel::DataManager::DestroyInstance();
     engine_.Tick(0);  // Start: the manager registers its messages
   }
   ~BackgroundWorld() {
-    candrel::BgManager::SetCurrentLevelSource({});
+    candrel::DataManager::DestroyInstance();
     candrel::MsgDispatcher::ClearAll();
   }
 
@@ -57,7 +57,7 @@ class BackgroundWorld {
     engine_.Tick(0);  // saved preferences are written at the end of the frame
   }
   void Switch(int level) {
-    level_ = level;
+    candrel::DataManager::Instance().SetCurrentLevel(level);
     candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_BACKGROUND_SWITCH);
     engine_.Tick(0);
   }
@@ -72,7 +72,6 @@ class BackgroundWorld {
 
   engine::Engine engine_;
   engine::Node* root_ = nullptr;
-  int level_ = 1;
 };
 
 TEST(BgManagerSwitch, EveryMultipleOfTheDeltaMovesOnePairOnAndTheListWraps) {
@@ -94,9 +93,9 @@ TEST(BgManagerSwitch, EveryMultipleOfTheDeltaMovesOnePairOnAndTheListWraps) {
     for (size_t i = 0; i < c.levels.size(); ++i) {
       w.Switch(c.levels[i]);
       const std::string n = std::to_string(c.shown[i]);
-      EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg" + n)
+      EXPECT_EQ(w.background(), "Sprites/bg" + n)
           << "delta " << c.delta << ", level " << c.levels[i];
-      EXPECT_EQ(w.frame(), "Sprites/BlockBoard/frame" + n);
+      EXPECT_EQ(w.frame(), "Sprites/frame" + n);
       EXPECT_EQ(w.savedIdx(), c.shown[i]);
     }
   }
@@ -107,20 +106,20 @@ TEST(BgManagerInit, ThePairSurvivesARestartAndAStaleIndexStartsOver) {
   {
     BackgroundWorld w(dir.path(), Pairs(5), 3);
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0") << "nothing saved yet";
+    EXPECT_EQ(w.background(), "Sprites/bg0") << "nothing saved yet";
     w.Switch(6);
     w.Switch(9);
   }
   {
     BackgroundWorld w(dir.path(), Pairs(5), 3);
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg2");
-    EXPECT_EQ(w.frame(), "Sprites/BlockBoard/frame2");
+    EXPECT_EQ(w.background(), "Sprites/bg2");
+    EXPECT_EQ(w.frame(), "Sprites/frame2");
   }
   {
     BackgroundWorld w(dir.path(), Pairs(2), 3);  // the server shortened the list
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0");
+    EXPECT_EQ(w.background(), "Sprites/bg0");
     EXPECT_EQ(w.savedIdx(), 0);
   }
 }
@@ -136,7 +135,7 @@ TEST(BgManagerInit, AnEntryThatIsNotTwoNamesLeavesThePicturesAlone) {
     EXPECT_EQ(w.frame(), frame) << entry;
     EXPECT_TRUE(log.Contains("is not two names")) << entry;
     w.Switch(1);
-    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg1") << "the next pair is fine";
+    EXPECT_EQ(w.background(), "Sprites/bg1") << "the next pair is fine";
   }
 }
 
@@ -144,10 +143,9 @@ TEST(BgManagerSwitch, WithoutALevelTheBackgroundStays) {
   testsupport::TempDir dir;
   BackgroundWorld w(dir.path(), Pairs(3), 1);
   w.Init();
-  candrel::BgManager::SetCurrentLevelSource({});
   testsupport::LogCapture log;
-  w.Switch(1);
-  EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0");
+  w.Switch(-1);  // the level has not been loaded
+  EXPECT_EQ(w.background(), "Sprites/bg0");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
