@@ -14,8 +14,8 @@ namespace candrel {
 namespace {
 
 const char* const kColourNames[] = {"Block1", "Block2", "Block3", "Block4", "Block5"};
-const char* const kBoosterNames[] = {"HorizontalBomb", "VerticalBomb", "Dynamite", "ColorBomb", "RedBagBooster",
-                                     "BoxBooster"};
+const char* const kBoosterNames[] = {"HorizontalBomb", "VerticalBomb",  "Dynamite",
+                                     "ColorBomb",      "RedBagBooster", "BoxBooster"};
 constexpr char kReshuffleTip[] = "当前不可继续消除，棋盘重置。";
 
 }  // namespace
@@ -80,7 +80,8 @@ void HeadlessBot::AfterFrame() {
   if (scene_.suggestedMatch && !hintShowing_) ++hints_;
   hintShowing_ = scene_.suggestedMatch;
   const auto& tips = LogicTips::Shown();
-  for (; tipsSeen_ < tips.size(); ++tipsSeen_) reshuffles_ += tips[tipsSeen_].content == kReshuffleTip ? 1 : 0;
+  for (; tipsSeen_ < tips.size(); ++tipsSeen_)
+    reshuffles_ += tips[tipsSeen_].content == kReshuffleTip ? 1 : 0;
 
   // Boosters that appeared on or left the grid since the last frame.
   std::vector<std::pair<engine::LifeRef, int>> now;
@@ -100,7 +101,8 @@ void HeadlessBot::AfterFrame() {
 std::string HeadlessBot::Summary() const {
   std::ostringstream out;
   out << "seconds: " << engine_.time().time << "\n";
-  out << "moves: " << taps_ << " (booster taps " << boosterTaps_ << ", moves left " << scene_.currentLimit << ")\n";
+  out << "moves: " << taps_ << " (booster taps " << boosterTaps_ << ", moves left " << scene_.currentLimit
+      << ")\n";
   out << "tiles cleared:";
   for (int c = 0; c < 5; ++c) {
     auto it = scene_.gameState.collectedBlocks.find(static_cast<BlockType>(c));
@@ -110,7 +112,8 @@ std::string HeadlessBot::Summary() const {
   for (const auto& [type, n] : boostersCreated_) out << " " << kBoosterNames[type] << "=" << n;
   out << "\nboosters set off:";
   for (const auto& [type, n] : boostersSetOff_) out << " " << kBoosterNames[type] << "=" << n;
-  out << "\ncombinations: " << combinations_ << "\nreshuffles: " << reshuffles_ << "\nhints shown: " << hints_;
+  out << "\ncombinations: " << combinations_ << "\nreshuffles: " << reshuffles_
+      << "\nhints shown: " << hints_;
   out << "\nenergy fills: " << skills_.size() << "\nskill ids sent:";
   for (int id : skills_) out << " " << id;
   out << "\nscore: " << scene_.gameState.score << "\n";

@@ -32,7 +32,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-uint64_t CountedAllocations() { return gAllocations.load(std::memory_order_relaxed); }
+uint64_t CountedAllocations() {
+  return gAllocations.load(std::memory_order_relaxed);
+}
 
 void* operator new(std::size_t size) {
   return Allocate(size);

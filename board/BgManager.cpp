@@ -19,7 +19,6 @@ constexpr const char* kPicturePrefix = "Sprites/";
 
 }  // namespace
 
-
 bool BgManager::Configure(const engine::JsonValue& settings, std::string& error) {
   for (auto [key, out] : {std::pair{"Background", &backgroundPath_},
                           std::pair{"BlockBoard", &blockBoardPath_}, std::pair{"Energy", &energyPath_}}) {

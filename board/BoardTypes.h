@@ -20,7 +20,9 @@ enum class BlockType : int32_t {
 inline constexpr int kBlockTypeCount = 10;
 /// The five tile colours are Block1..Block5.
 inline constexpr int kColorCount = 5;
-inline bool IsColor(BlockType t) { return static_cast<int>(t) >= 0 && static_cast<int>(t) < kColorCount; }
+inline bool IsColor(BlockType t) {
+  return static_cast<int>(t) >= 0 && static_cast<int>(t) < kColorCount;
+}
 
 enum class BlockerType : int32_t { None = 0, Ice = 1 };
 inline constexpr int kBlockerTypeCount = 2;

@@ -12,7 +12,8 @@ int GameConfiguration::GetScore(const TileEntity& tile) const {
   for (const auto& entry : tileScoreOverrides) {
     if (const auto* s = dynamic_cast<const BlockScore*>(entry.get()); s != nullptr && block != nullptr) {
       if (s->type == block->type) return s->score;
-    } else if (const auto* b = dynamic_cast<const BoosterScore*>(entry.get()); b != nullptr && booster != nullptr) {
+    } else if (const auto* b = dynamic_cast<const BoosterScore*>(entry.get());
+               b != nullptr && booster != nullptr) {
       if (b->type == booster->type) return b->score;
     }
   }
@@ -25,6 +26,8 @@ float GameConfiguration::GetZoomLevel(int screenWidth, int screenHeight) const {
   return defaultZoomLevel;
 }
 
-float GameConfiguration::GetZoomLevel() const { return GetZoomLevel(engine::Screen::width(), engine::Screen::height()); }
+float GameConfiguration::GetZoomLevel() const {
+  return GetZoomLevel(engine::Screen::width(), engine::Screen::height());
+}
 
 }  // namespace candrel

@@ -44,7 +44,8 @@ void GamePools::Awake() {
   }
   blockPools = {block1Pool, block2Pool, block3Pool, block4Pool, block5Pool};
   for (int c = 0; c < kColorCount; ++c)
-    if (blockPools[c] == nullptr) engine::LogError("GamePools: no pool named 'block" + std::to_string(c + 1) + "Pool'");
+    if (blockPools[c] == nullptr)
+      engine::LogError("GamePools: no pool named 'block" + std::to_string(c + 1) + "Pool'");
 }
 
 TileEntity* GamePools::GetTileEntity(const Level& level, const LevelTile& tile) {
@@ -69,8 +70,8 @@ TileEntity* GamePools::GetTileEntity(const Level& level, const LevelTile& tile) 
 
 ObjectPool* GamePools::BlockParticlesPool(BlockType colour) const {
   const int c = static_cast<int>(colour);
-  ObjectPool* const pools[] = {block1ParticlesPool, block2ParticlesPool, block3ParticlesPool, block4ParticlesPool,
-                               block5ParticlesPool};
+  ObjectPool* const pools[] = {block1ParticlesPool, block2ParticlesPool, block3ParticlesPool,
+                               block4ParticlesPool, block5ParticlesPool};
   return c >= 0 && c < kColorCount ? pools[c] : nullptr;
 }
 

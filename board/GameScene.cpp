@@ -39,7 +39,9 @@ T* Entity(const engine::Node* n) {
   return n != nullptr ? n->GetComponent<T>() : nullptr;
 }
 
-const Block* BlockOf(const engine::Node* n) { return Entity<Block>(n); }
+const Block* BlockOf(const engine::Node* n) {
+  return Entity<Block>(n);
+}
 
 }  // namespace
 
@@ -91,11 +93,17 @@ void GameScene::Start() {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ENERGY_DONE, &GameScene::EnergyDone);
 }
 
-void GameScene::Init(const ParamList&) { InitData(); }
+void GameScene::Init(const ParamList&) {
+  InitData();
+}
 
-void GameScene::Restart(const ParamList&) { RestartGame(); }
+void GameScene::Restart(const ParamList&) {
+  RestartGame();
+}
 
-void GameScene::RestartGame() { ResetLevelData(); }
+void GameScene::RestartGame() {
+  ResetLevelData();
+}
 
 void GameScene::EnergyDone(const ParamList& args) {
   if (args.empty()) return;
@@ -186,7 +194,8 @@ void GameScene::ResetLevelData() {
   levelLocation->SetPosition(cardLocation->position() * scaleFactor + engine::Vec3{0, 4.85f, 0});
   mainCamera->orthographicSize = size;
 
-  const float lift = (blockHeight + verticalSpacing) * static_cast<float>(height - 1) / 2 + levelLocation->position().y;
+  const float lift =
+      (blockHeight + verticalSpacing) * static_cast<float>(height - 1) / 2 + levelLocation->position().y;
   for (int i = 0; i < width * height; ++i) {
     const float x = (blockWidth + horizontalSpacing) * static_cast<float>(i % width) - span / 2;
     const float y = -(blockHeight + verticalSpacing) * static_cast<float>(i / width) + lift;
@@ -224,7 +233,8 @@ void GameScene::CreateBackgroundTiles() {
     sprite->size = {blockWidth, blockHeight};
     cell->SetSortingLayer(kGameSortingLayer);
     cell->SetSortingOrder(-2);
-    if (i < static_cast<int>(tilePositions.size())) cell->SetPosition({tilePositions[i].x, tilePositions[i].y, 0});
+    if (i < static_cast<int>(tilePositions.size()))
+      cell->SetPosition({tilePositions[i].x, tilePositions[i].y, 0});
     cell->AddComponent<BlockBoardTile>()->Init(i);
   }
 }
@@ -242,8 +252,8 @@ void GameScene::Update() {
   GameMgr& mgr = GameMgr::Instance();
   accTime += engine().time().deltaTime;
   const CommBlast_Section* blast = mgr.BlastSection();
-  if (blast != nullptr && accTime >= static_cast<float>(blast->tip_delay) && !mgr.IsGuide && !mgr.IsBombAnim &&
-      !mgr.IsSkilling) {
+  if (blast != nullptr && accTime >= static_cast<float>(blast->tip_delay) && !mgr.IsGuide &&
+      !mgr.IsBombAnim && !mgr.IsSkilling) {
     accTime = 0;
     HighlightRandomMatch();
   }
@@ -302,7 +312,8 @@ void GameScene::GetMatches(engine::Node* go, std::vector<engine::Node*>& matched
     }
   }
   if (!any) return;
-  if (std::find(matchedTiles.begin(), matchedTiles.end(), go) == matchedTiles.end()) matchedTiles.push_back(go);
+  if (std::find(matchedTiles.begin(), matchedTiles.end(), go) == matchedTiles.end())
+    matchedTiles.push_back(go);
   for (engine::Node* n : same)
     if (n != nullptr && std::find(matchedTiles.begin(), matchedTiles.end(), n) == matchedTiles.end())
       GetMatches(n, matchedTiles);
@@ -365,7 +376,8 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
   });
 }
 
-int GameScene::DestroyTileEntity(engine::Node* tileEntity, int tileIndex, bool /*playSound*/, bool playEffect) {
+int GameScene::DestroyTileEntity(engine::Node* tileEntity, int tileIndex, bool /*playSound*/,
+                                 bool playEffect) {
   if (tileIndex < 0 || tileEntity == nullptr) return 0;
   const Block* block = BlockOf(tileEntity);
   if (block != nullptr) ++gameState.collectedBlocks[block->type];
@@ -410,7 +422,9 @@ void GameScene::PerformMove(bool updateLimits) {
   if (updateLimits && level.limitType == LimitType::Moves) currentLimit = std::max(currentLimit - 1, 0);
 }
 
-void GameScene::UpdateScore(int score) { gameState.score += score; }
+void GameScene::UpdateScore(int score) {
+  gameState.score += score;
+}
 
 engine::Routine GameScene::ApplyGravityAsync(float seconds) {
   co_await engine::WaitForSeconds(seconds);
@@ -491,7 +505,9 @@ bool GameScene::IsStoneBlock(const engine::Node* n) {
   const Block* b = BlockOf(n);
   return b != nullptr && b->type == BlockType::Stone;
 }
-bool GameScene::IsBoosterBlock(const engine::Node* n) { return Entity<Booster>(n) != nullptr; }
+bool GameScene::IsBoosterBlock(const engine::Node* n) {
+  return Entity<Booster>(n) != nullptr;
+}
 bool GameScene::IsRedBag(const engine::Node* n) {
   const Booster* b = Entity<Booster>(n);
   return b != nullptr && b->type == BoosterType::RedBagBooster;

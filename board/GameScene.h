@@ -115,7 +115,9 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   // Grid helpers.
   int Width() const { return level.width; }
   int Height() const { return level.height; }
-  bool IsValidTileEntity(int x, int y) const { return x >= 0 && x < level.width && y >= 0 && y < level.height; }
+  bool IsValidTileEntity(int x, int y) const {
+    return x >= 0 && x < level.width && y >= 0 && y < level.height;
+  }
   int IndexOf(const engine::Node* tile) const;
   engine::Node* TileAt(int x, int y) const;
   static bool IsColorBlock(const engine::Node* n);

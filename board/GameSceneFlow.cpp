@@ -55,7 +55,8 @@ void GameScene::HighlightRandomMatch() {
 }
 
 void GameScene::ShowSuggestedHand() {
-  if (gamePools == nullptr || gamePools->energyDoneParticlesPool == nullptr || suggestedMatchBlocks.empty()) return;
+  if (gamePools == nullptr || gamePools->energyDoneParticlesPool == nullptr || suggestedMatchBlocks.empty())
+    return;
   engine::Node* hand = gamePools->energyDoneParticlesPool->GetObject();
   if (hand == nullptr) return;
   if (auto* pooled = hand->GetComponent<PooledObject>()) pooled->ReturnAfter(3600);

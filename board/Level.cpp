@@ -15,7 +15,9 @@ void GameState::Reset() {
   for (int t = 0; t < kBlockerTypeCount; ++t) collectedBlockers[static_cast<BlockerType>(t)] = 0;
 }
 
-std::string ReachScoreGoal::ToString() const { return engine::StringFormat("Reach {0} points", score); }
+std::string ReachScoreGoal::ToString() const {
+  return engine::StringFormat("Reach {0} points", score);
+}
 
 bool CollectBlockGoal::IsComplete(const GameState& state) const {
   auto it = state.collectedBlocks.find(blockType);
@@ -45,15 +47,16 @@ std::string Level::Validate() const {
     if (const auto* block = dynamic_cast<const BlockTile*>(tile)) {
       const int t = static_cast<int>(block->type);
       if (t > static_cast<int>(BlockType::RandomBlock) || t < 0)
-        return engine::StringFormat("tiles[{0}]: block type {1} has no tiles to lay out", static_cast<int64_t>(i),
-                                    t);
+        return engine::StringFormat("tiles[{0}]: block type {1} has no tiles to lay out",
+                                    static_cast<int64_t>(i), t);
     } else if (const auto* booster = dynamic_cast<const BoosterTile*>(tile)) {
       const int t = static_cast<int>(booster->type);
       if (t < 0 || t > static_cast<int>(BoosterType::RedBagBooster))
         return engine::StringFormat("tiles[{0}]: booster type {1} has no tiles to lay out",
                                     static_cast<int64_t>(i), t);
     } else {
-      return engine::StringFormat("tiles[{0}]: expected a BlockTile or a BoosterTile", static_cast<int64_t>(i));
+      return engine::StringFormat("tiles[{0}]: expected a BlockTile or a BoosterTile",
+                                  static_cast<int64_t>(i));
     }
   }
   for (ColorBlockType c : availableColors)

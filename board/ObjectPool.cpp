@@ -93,7 +93,8 @@ void ObjectPool::Reset() {
 
 size_t ObjectPool::instanceCount() const {
   size_t n = 0;
-  for (size_t i = 0; i < node()->childCount(); ++i) n += node()->GetChild(i)->GetComponent<PooledObject>() ? 1 : 0;
+  for (size_t i = 0; i < node()->childCount(); ++i)
+    n += node()->GetChild(i)->GetComponent<PooledObject>() ? 1 : 0;
   return n;
 }
 

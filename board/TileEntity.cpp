@@ -36,7 +36,9 @@ void TileEntity::OnEnable() {
   node()->SetLocalEulerAngles({});
 }
 
-bool TileEntity::Configure(const engine::JsonValue&, std::string&) { return true; }
+bool TileEntity::Configure(const engine::JsonValue&, std::string&) {
+  return true;
+}
 
 void Block::Init() {
   if (sprites.empty()) return;

@@ -67,10 +67,14 @@ class Component : public Object {
 }  // namespace engine
 
 /// Declares the type name and clone of a component class; put it first in the class body.
-#define ENGINE_COMPONENT(T)                                                                           \
- public:                                                                                              \
-  static constexpr std::string_view kTypeName = #T;                                                   \
-  std::string_view TypeName() const override { return kTypeName; }                                    \
-  std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); } \
-                                                                                                      \
+#define ENGINE_COMPONENT(T)                                     \
+ public:                                                        \
+  static constexpr std::string_view kTypeName = #T;             \
+  std::string_view TypeName() const override {                  \
+    return kTypeName;                                           \
+  }                                                             \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<T>(*this);                          \
+  }                                                             \
+                                                                \
  private:

@@ -23,6 +23,8 @@ LogSink SetLogSink(LogSink sink) {
   return previous;
 }
 
-void Log(LogLevel level, std::string_view text) { Sink()(level, text); }
+void Log(LogLevel level, std::string_view text) {
+  Sink()(level, text);
+}
 
 }  // namespace engine

@@ -16,8 +16,14 @@ using LogSink = std::function<void(LogLevel, std::string_view text)>;
 LogSink SetLogSink(LogSink sink);
 
 void Log(LogLevel level, std::string_view text);
-inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+inline void LogInfo(std::string_view text) {
+  Log(LogLevel::Info, text);
+}
+inline void LogWarning(std::string_view text) {
+  Log(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+  Log(LogLevel::Error, text);
+}
 
 }  // namespace engine

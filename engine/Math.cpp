@@ -9,7 +9,8 @@ namespace {
 void Mul3(const float* a, const float* b, float* out) {
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r)
-      out[c * 3 + r] = a[0 * 3 + r] * b[c * 3 + 0] + a[1 * 3 + r] * b[c * 3 + 1] + a[2 * 3 + r] * b[c * 3 + 2];
+      out[c * 3 + r] =
+          a[0 * 3 + r] * b[c * 3 + 0] + a[1 * 3 + r] * b[c * 3 + 1] + a[2 * 3 + r] * b[c * 3 + 2];
 }
 
 }  // namespace
@@ -39,7 +40,9 @@ Vec3 Affine::ApplyLinear(Vec3 v) const {
           m[2] * v.x + m[5] * v.y + m[8] * v.z};
 }
 
-Vec3 Affine::Apply(Vec3 p) const { return ApplyLinear(p) + t; }
+Vec3 Affine::Apply(Vec3 p) const {
+  return ApplyLinear(p) + t;
+}
 
 Affine Affine::Inverse() const {
   const float a = m[0], b = m[3], c = m[6], d = m[1], e = m[4], f = m[7], g = m[2], h = m[5], i = m[8];
@@ -53,8 +56,15 @@ Affine Affine::Inverse() const {
   }
   const float k = 1.0f / det;
   // Row-major inverse entries, stored column-major.
-  const float inv[9] = {A * k, B * k, C * k, -(b * i - c * h) * k, (a * i - c * g) * k, -(a * h - b * g) * k,
-                        (b * f - c * e) * k, -(a * f - c * d) * k, (a * e - b * d) * k};
+  const float inv[9] = {A * k,
+                        B * k,
+                        C * k,
+                        -(b * i - c * h) * k,
+                        (a * i - c * g) * k,
+                        -(a * h - b * g) * k,
+                        (b * f - c * e) * k,
+                        -(a * f - c * d) * k,
+                        (a * e - b * d) * k};
   // inv holds columns of the inverse: entry (row r, col c) of the inverse is cofactor(c, r) / det.
   for (int idx = 0; idx < 9; ++idx) out.m[idx] = inv[idx];
   out.t = -out.ApplyLinear(t);

@@ -42,7 +42,9 @@ std::vector<std::unique_ptr<Node>>& Node::SiblingList() {
   return parent_ != nullptr ? parent_->children_ : engine_->roots();
 }
 
-size_t Node::SiblingCount() const { return const_cast<Node*>(this)->SiblingList().size(); }
+size_t Node::SiblingCount() const {
+  return const_cast<Node*>(this)->SiblingList().size();
+}
 
 int Node::GetSiblingIndex() const {
   auto& list = const_cast<Node*>(this)->SiblingList();
@@ -98,7 +100,9 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (placed_) RefreshActivity();
 }
 
-Node* Node::AddChild(std::string name) { return engine_->CreateNode(std::move(name), this); }
+Node* Node::AddChild(std::string name) {
+  return engine_->CreateNode(std::move(name), this);
+}
 
 Node* Node::Find(std::string_view path) const {
   const Node* current = this;
@@ -184,7 +188,9 @@ std::unique_ptr<Node> Node::CloneTree() const {
   return copy;
 }
 
-Engine& Component::engine() const { return node_->engine(); }
+Engine& Component::engine() const {
+  return node_->engine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -37,7 +37,9 @@ float Random::value() {
   return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 int ScriptedRandom::Range(int min, int maxExclusive) {
   if (ints_.empty()) return Random::Range(min, maxExclusive);

@@ -3,8 +3,8 @@
 // (PCG32) with fixed range reductions, so a seed gives the same draws on every platform and build.
 // Tests seed it, or install a ScriptedRandom to dictate the next draws.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace engine {

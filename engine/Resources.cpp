@@ -223,7 +223,8 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
       !ReadVec3(json.Find("position"), position, node->localPosition(), field, "position") ||
       !ReadVec3(json.Find("rotation"), rotation, node->localEulerAngles(), field, "rotation") ||
       !ReadVec3(json.Find("scale"), scale, node->localScale(), field, "scale") ||
-      !ReadInt(json.Find("layer"), layer, field, "layer") || !ReadInt(json.Find("order"), order, field, "order"))
+      !ReadInt(json.Find("layer"), layer, field, "layer") ||
+      !ReadInt(json.Find("order"), order, field, "order"))
     return fail(field);
   if (const JsonValue* active = json.Find("active"); active != nullptr && !active->IsNull()) {
     if (!active->IsBool()) return fail("active: expected true or false");

@@ -69,7 +69,8 @@ class Resources {
 
   const std::filesystem::path& root() const { return root_; }
   /// The file behind `path` with the first extension found among `extensions`, or empty.
-  std::filesystem::path Locate(std::string_view path, std::initializer_list<std::string_view> extensions) const;
+  std::filesystem::path Locate(std::string_view path,
+                               std::initializer_list<std::string_view> extensions) const;
 
   /// Text from .txt, .json, .tsv, .csv, .xml or .bytes.
   std::shared_ptr<TextAsset> LoadText(std::string_view path) const;

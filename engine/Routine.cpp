@@ -175,7 +175,8 @@ void RoutineRunner::Free(uint32_t index) {
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-  return id.index < entries_.size() && entries_[id.index].generation == id.generation && entries_[id.index].active;
+  return id.index < entries_.size() && entries_[id.index].generation == id.generation &&
+         entries_[id.index].active;
 }
 
 size_t RoutineRunner::RunningCount() const {

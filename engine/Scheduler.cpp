@@ -49,7 +49,8 @@ TimerId Scheduler::NextFrame(const Object* owner, std::function<void()> fn) {
 }
 
 bool Scheduler::IsPending(TimerId id) const {
-  return id.index < timers_.size() && timers_[id.index].generation == id.generation && timers_[id.index].active;
+  return id.index < timers_.size() && timers_[id.index].generation == id.generation &&
+         timers_[id.index].active;
 }
 
 bool Scheduler::Cancel(TimerId id) {

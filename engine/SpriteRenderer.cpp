@@ -64,6 +64,8 @@ void Animator::Play(std::string_view state) {
   stateTime_ = 0;
 }
 
-void Animator::Update() { stateTime_ += engine().time().deltaTime; }
+void Animator::Update() {
+  stateTime_ += engine().time().deltaTime;
+}
 
 }  // namespace engine

@@ -21,8 +21,12 @@ void LogicTips::AddTips(std::string_view content) {
   engine::LogInfo("tip: " + std::string(content));
 }
 
-const std::vector<LogicTips::Tip>& LogicTips::Shown() { return Tips(); }
+const std::vector<LogicTips::Tip>& LogicTips::Shown() {
+  return Tips();
+}
 
-void LogicTips::Clear() { Tips().clear(); }
+void LogicTips::Clear() {
+  Tips().clear();
+}
 
 }  // namespace candrel

@@ -46,9 +46,9 @@ class WindowScript : public testing::Test {
   int Run(uint64_t seed, const std::string& script) {
     const fs::path file = dir.path() / "script.txt";
     std::ofstream(file) << script;
-    const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" + CANDREL_SOURCE_DIR +
-                                "/data' --seed " + std::to_string(seed) + " --script '" + file.string() +
-                                "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
+    const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" +
+                                CANDREL_SOURCE_DIR + "/data' --seed " + std::to_string(seed) + " --script '" +
+                                file.string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
     return std::system(command.c_str());
   }
 
@@ -61,7 +61,8 @@ class WindowScript : public testing::Test {
     std::string error;
     EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
     for (const engine::JsonValue& c : doc.Find("cells")->Items())
-      f.cells.push_back({static_cast<float>(*c.Find("x")->AsDouble()), static_cast<float>(*c.Find("y")->AsDouble()),
+      f.cells.push_back({static_cast<float>(*c.Find("x")->AsDouble()),
+                         static_cast<float>(*c.Find("y")->AsDouble()),
                          static_cast<int>(*c.Find("colour")->AsInt64()), c.Find("booster")->BoolValue()});
     SDL_Surface* loaded = IMG_Load((dir.path() / name).string().c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
@@ -88,7 +89,8 @@ class WindowScript : public testing::Test {
   }
 
   static double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
   }
 
   /// Each colour's look on screen, checked to be consistent within a colour and distinct across.
@@ -120,7 +122,8 @@ class WindowScript : public testing::Test {
         const int x = c % 7, y = c / 7;
         for (const auto& [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
           const int nx = x + dx, ny = y + dy, n = nx + ny * 7;
-          if (nx < 0 || nx >= 7 || ny < 0 || ny >= 7 || seen[n] || f.cells[n].colour != f.cells[c].colour) continue;
+          if (nx < 0 || nx >= 7 || ny < 0 || ny >= 7 || seen[n] || f.cells[n].colour != f.cells[c].colour)
+            continue;
           seen[n] = true;
           group.push_back(n);
           stack.push_back(n);

@@ -93,8 +93,7 @@ TEST(BgManagerSwitch, EveryMultipleOfTheDeltaMovesOnePairOnAndTheListWraps) {
     for (size_t i = 0; i < c.levels.size(); ++i) {
       w.Switch(c.levels[i]);
       const std::string n = std::to_string(c.shown[i]);
-      EXPECT_EQ(w.background(), "Sprites/bg" + n)
-          << "delta " << c.delta << ", level " << c.levels[i];
+      EXPECT_EQ(w.background(), "Sprites/bg" + n) << "delta " << c.delta << ", level " << c.levels[i];
       EXPECT_EQ(w.frame(), "Sprites/frame" + n);
       EXPECT_EQ(w.savedIdx(), c.shown[i]);
     }

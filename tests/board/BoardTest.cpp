@@ -122,11 +122,11 @@ TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
 
 TEST(BoardTaps, ASecondPressWithin400MsIsIgnoredAndDoesNotRestartTheGuard) {
   BoardWorld w(Tutorial());
-  w.Tap(0);            // passes the guard (a miss)
+  w.Tap(0);  // passes the guard (a miss)
   w.RunFor(0.2);
-  w.Tap(3);            // 0.22 s later: ignored
+  w.Tap(3);  // 0.22 s later: ignored
   EXPECT_NE(w.scene().tileEntities[3], nullptr);
-  w.RunFor(0.2);       // 0.43 s after the first press, 0.2 s after the ignored one
+  w.RunFor(0.2);  // 0.43 s after the first press, 0.2 s after the ignored one
   w.Tap(3);
   EXPECT_EQ(w.scene().tileEntities[3], nullptr) << "the ignored press did not restart the 400 ms";
 }

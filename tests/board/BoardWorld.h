@@ -64,7 +64,8 @@ class BoardWorld {
     engine_.Tick(dt);
   }
   void RunFor(double seconds, float step = 1.0f / 60.0f) {
-    for (double left = seconds; left > 1e-9; left -= step) Step(left < step ? static_cast<float>(left) : step);
+    for (double left = seconds; left > 1e-9; left -= step)
+      Step(left < step ? static_cast<float>(left) : step);
   }
   /// Presses and releases the pointer on a cell; the press is seen in the next frame.
   void Tap(int idx) {

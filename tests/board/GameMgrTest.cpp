@@ -68,7 +68,7 @@ TEST(BoardFeedback, TapsSoundVibrateAndReportAndTheSwitchesSilenceThem) {
     if (p.clip.find("click_") != std::string::npos || p.clip.find("cube_land") != std::string::npos)
       clips.push_back(p.clip);
   EXPECT_EQ(clips, (std::vector<std::string>{"Sound/Match/click_wrong", "Sound/Match/click_right",
-                                              "Sound/Match/cube_land"}));
+                                             "Sound/Match/cube_land"}));
   EXPECT_EQ(bridge.vibrations.entries(), (std::deque<int64_t>{15, 15}));
   ASSERT_EQ(analytics.events.total(), 2u) << "every tap that reached a tile, the lone one too";
   EXPECT_EQ(analytics.events.entries().back().name, "game_eliminate");

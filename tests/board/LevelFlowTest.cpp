@@ -18,16 +18,15 @@ BoardWorld::Options Tutorial() {
 
 // Recolours the board so that no two neighbours match: (x + 2y) mod 5 differs along rows and columns.
 void MakeStuck(BoardWorld& w) {
-  for (int i = 0; i < 49; ++i) w.scene().tileEntities[i]->GetComponent<candrel::Block>()->type =
-      static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
+  for (int i = 0; i < 49; ++i)
+    w.scene().tileEntities[i]->GetComponent<candrel::Block>()->type =
+        static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
 }
 
 TEST(LevelFlow, ALoneTapCountsThePenaltyDownOneStepEveryTenthOfASecond) {
   BoardWorld w(Tutorial());
   candrel::GameScene& s = w.scene();
-  const struct {
-    int limit, penalty, expectedEnd;
-  } cases[] = {{10, 3, 7}, {1, 3, 0}, {5, 0, 5}};
+  const struct { int limit, penalty, expectedEnd; } cases[] = {{10, 3, 7}, {1, 3, 0}, {5, 0, 5}};
   for (const auto& c : cases) {
     s.currentLimit = c.limit;
     s.level.penalty = c.penalty;
@@ -104,7 +103,8 @@ TEST(LevelFlow, EnergyDoneResetsTheMeterOneSecondLater) {
   Listener listener;
   candrel::MsgDispatcher::RegisterMsg(&listener, candrel::MsgNameDefine::MSG_ENERGY_UI_INIT,
                                       [&](const candrel::ParamList&) { ++inits; });
-  candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_ENERGY_DONE, {candrel::BlockType::Block3});
+  candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_ENERGY_DONE,
+                                  {candrel::BlockType::Block3});
   w.RunFor(0.95);
   EXPECT_EQ(inits, 0);
   w.RunFor(0.1);

@@ -93,7 +93,8 @@ TEST_F(ResourcesTest, PrefabBuildsTreeThroughTheRegistry) {
 
 TEST_F(ResourcesTest, NodesMayBeOtherPrefabsWithTheirOwnPlaceAndName) {
   engine.components().Register<Marker>();
-  Write("Prefabs/Bar.json", R"({"name": "Bar", "position": [1, 1], "components": [{"$type": "Marker", "power": 2}],
+  Write("Prefabs/Bar.json",
+        R"({"name": "Bar", "position": [1, 1], "components": [{"$type": "Marker", "power": 2}],
                               "children": [{"name": "Fill"}]})");
   Write("Prefabs/Hud.json", R"({"name": "Hud", "children": [
     {"prefab": "Prefabs/Bar", "name": "Left", "position": [-3, 0]},
@@ -125,9 +126,11 @@ TEST_F(ResourcesTest, BadPrefabEntriesAreRejectedWithTheirPlace) {
     const char* message;
   } cases[] = {
       {R"({"name": "A", "components": [{"$type": "Nope"}]})", "unknown component type 'Nope'"},
-      {R"({"name": "A", "components": [{"$type": "Marker", "power": "x"}]})", "Marker: power: expected an integer"},
+      {R"({"name": "A", "components": [{"$type": "Marker", "power": "x"}]})",
+       "Marker: power: expected an integer"},
       {R"({"name": "A", "position": [1]})", "position: expected an array of 2 or 3 numbers"},
-      {R"({"name": "A", "children": [{"name": "B", "active": 3}]})", "'A'/'B' active: expected true or false"},
+      {R"({"name": "A", "children": [{"name": "B", "active": 3}]})",
+       "'A'/'B' active: expected true or false"},
       {R"([1, 2])", "a node must be an object"},
   };
   for (const auto& c : cases) {

@@ -131,8 +131,8 @@ TEST_F(SceneGraph, LifecycleHooksRunInOrder) {
   engine.Destroy(n);
   EXPECT_NE(journal.back(), "p:OnDestroy") << "Destroy is deferred to the end of the frame";
   engine.Tick(0.1f);
-  EXPECT_EQ(journal, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:OnDisable", "p:OnEnable",
-                                                "p:OnDisable", "p:OnDestroy"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:OnDisable",
+                                               "p:OnEnable", "p:OnDisable", "p:OnDestroy"}));
 }
 
 TEST_F(SceneGraph, ComponentsUnderInactiveParentAwakeWhenActivated) {

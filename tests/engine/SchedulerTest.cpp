@@ -97,7 +97,8 @@ TEST_F(Timers, CancelIsSafeInsideCallbacksAndStaleIdsAreNoOps) {
 TEST_F(Timers, ScaledAndRealtimeClocks) {
   engine.SetTimeScale(0.5f);
   timers.After(owner, 1.0, [&] { fired.push_back("scaled"); });
-  timers.After(owner, 1.0, [&] { fired.push_back("real"); }, Clock::Realtime);
+  timers.After(
+      owner, 1.0, [&] { fired.push_back("real"); }, Clock::Realtime);
   engine.RunFor(1.05, 0.05f);
   EXPECT_EQ(fired, std::vector<std::string>{"real"});
   engine.RunFor(1.0, 0.05f);

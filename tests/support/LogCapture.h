@@ -17,8 +17,9 @@ class LogCapture {
   };
 
   LogCapture() {
-    previous_ = engine::SetLogSink(
-        [this](engine::LogLevel level, std::string_view text) { entries_.push_back({level, std::string(text)}); });
+    previous_ = engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
+      entries_.push_back({level, std::string(text)});
+    });
   }
   ~LogCapture() { engine::SetLogSink(std::move(previous_)); }
   LogCapture(const LogCapture&) = delete;
