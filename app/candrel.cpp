@@ -275,7 +275,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     }
     window->Render(engine);
     if (o.secondsGiven && engine.time().time >= o.seconds) {
-      if (!o.screenshot.empty() && !window->SaveScreenshot(o.screenshot)) return 1;
+      if (!o.screenshot.empty() && !SaveFrame(*window, *scene, o.screenshot)) return 1;
       break;
     }
     SDL_Delay(1);

@@ -1,0 +1,77 @@
+// The real window under Xvfb, clicked by real OS input (xdotool): a click on a cell of a group
+// clears that group.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Cell {
+  double x, y;
+  int colour;
+};
+
+std::vector<Cell> ReadCells(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonValue doc;
+  std::string error;
+  std::vector<Cell> cells;
+  if (!engine::ParseJson(text.str(), doc, error) || doc.Find("cells") == nullptr) return cells;
+  for (const engine::JsonValue& c : doc.Find("cells")->Items())
+    cells.push_back({*c.Find("x")->AsDouble(), *c.Find("y")->AsDouble(), static_cast<int>(*c.Find("colour")->AsInt64())});
+  return cells;
+}
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+
+TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/setup";
+  testsupport::TempDir dir;
+  const std::string bin = CANDREL_BINARY, data = std::string(CANDREL_SOURCE_DIR) + "/data";
+  const std::string cd = "cd '" + dir.path().string() + "' && ";
+
+  // The opening board of the seed, from a scripted run (the same layout as the real window).
+  std::ofstream(dir.path() / "start.txt") << "0 screenshot start.png\n0.05 quit\n";
+  ASSERT_EQ(std::system((cd + "SDL_VIDEODRIVER=dummy '" + bin + "' --data '" + data +
+                         "' --seed 3 --script start.txt > start.log 2>&1")
+                            .c_str()),
+            0);
+  const std::vector<Cell> start = ReadCells(dir.path() / "start.png.json");
+  ASSERT_EQ(start.size(), 49u);
+  int target = -1;
+  for (int i = 0; i < 49 && target < 0; ++i) {
+    const int x = i % 7, y = i / 7;
+    if ((x + 1 < 7 && start[i + 1].colour == start[i].colour) || (y + 1 < 7 && start[i + 7].colour == start[i].colour))
+      target = i;
+  }
+  ASSERT_GE(target, 0) << "the opening board has a pair";
+
+  // The real window: xdotool waits for it to map, then clicks the cell through the X server.
+  const std::string click = std::to_string(static_cast<int>(start[target].x)) + " " +
+                            std::to_string(static_cast<int>(start[target].y));
+  const std::string command =
+      cd + "xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" + bin + "' --data '" + data +
+      "' --seed 3 --seconds 4 --screenshot end.png > window.log 2>&1 & pid=\\$!; "
+      "wid=\\$(xdotool search --sync --name '^Candrel$' | head -n 1); "
+      "xdotool mousemove --window \\$wid " + click + " click 1; wait \\$pid\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::vector<Cell> end = ReadCells(dir.path() / "end.png.json");
+  ASSERT_EQ(end.size(), 49u);
+  int changed = 0;
+  for (int i = 0; i < 49; ++i) changed += end[i].colour != start[i].colour ? 1 : 0;
+  EXPECT_GT(changed, 0) << "the click cleared tiles and the board refilled";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "end.png"));
+}
+
+}  // namespace
