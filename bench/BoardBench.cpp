@@ -21,10 +21,27 @@ void BM_OneFullMove(benchmark::State& state) {
   w.RunFor(2.0);
   uint64_t allocations = 0, moves = 0;
   for (auto _ : state) {
-    const int idx = FindGroup(w);
-    if (idx < 0) {
-      state.SkipWithError("no group on the board");
-      break;
+    int idx = FindGroup(w);
+    if (idx < 0) {  // boosters fill the board over time: set them off outside the measured time
+      state.PauseTiming();
+      for (int tries = 0; tries < 49 && idx < 0; ++tries) {
+        for (int cell = 0; cell < 49; ++cell)
+          if (candrel::GameScene::IsBoosterBlock(w.scene().tileEntities[cell])) {
+            w.Tap(cell);
+            w.RunFor(3.0);
+            break;
+          }
+        if (FindGroup(w) < 0) {
+          w.engine().routines().Start(&w.scene(), w.scene().RegenerateLevel());
+          w.RunFor(2.1);
+        }
+        idx = FindGroup(w);
+      }
+      state.ResumeTiming();
+      if (idx < 0) {
+        state.SkipWithError("no group on the board after a reshuffle");
+        break;
+      }
     }
     const uint64_t before = CountedAllocations();
     w.Tap(idx);
