@@ -147,6 +147,7 @@ bool GameScene::InitData() {
   gameConfig = std::move(config);
   level = std::move(loaded);
   ResetLevelData();
+  if (node()->Find("BackgroundPool") == nullptr) CreateBackgroundTiles();
   if (const CommBlast_Section* blast = GameMgr::Instance().BlastSection();
       blast != nullptr && blast->special_generate) {
     const Special& s = *blast->special_generate;

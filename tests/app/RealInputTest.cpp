@@ -61,7 +61,11 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   const std::string click = std::to_string(static_cast<int>(start[target].x)) + " " +
                             std::to_string(static_cast<int>(start[target].y));
   const std::string command =
-      cd + "xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" + bin + "' --data '" + data +
+      // The X11 and GL libraries keep small allocations until exit; under AddressSanitizer their
+      // leak report would fail the run, so leak checking is off for this one process (memory
+      // errors are still caught, and the scripted runs check our own leaks).
+      cd + "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
+      bin + "' --data '" + data +
       "' --seed 3 --seconds 4 --screenshot end.png > window.log 2>&1 & pid=\\$!; "
       "wid=\\$(xdotool search --sync --name '^Candrel$' | head -n 1); "
       "xdotool mousemove --window \\$wid " + click + " click 1; wait \\$pid\"";

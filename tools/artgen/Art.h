@@ -1,0 +1,57 @@
+#pragma once
+// The game's pictures, one function per kind. Colours are numbered 1..5 (red, blue, green, yellow,
+// purple) like the tile resources.
+
+#include "tools/artgen/Raster.h"
+
+namespace candrel::artgen {
+
+constexpr int kColours = 5;
+constexpr int kTileSize = 128;
+constexpr int kGaugeSize = 160;
+constexpr int kEnergyFrames = 10;
+
+/// Four tones of one tile colour, from highlight to the deepest shade.
+struct Palette {
+  Rgba light;
+  Rgba base;
+  Rgba dark;
+  Rgba deep;
+};
+Palette ColourPalette(int colour);
+
+// Board pieces.
+Image Tile(int colour);
+Image Rocket(bool vertical);
+Image Bomb();
+Image DiscoBall(int colour);
+Image RedPacket();
+Image Cell();
+
+// Scenes: four distinct backgrounds and their matching board frames (1..4).
+Image Background(int scene);
+Image BoardFrame(int scene);
+
+// The round energy gauge.
+Image EnergyFrame(int colour, int frame);  // frame 1 (empty) .. kEnergyFrames (full)
+Image EnergyForeground(int colour);
+Image EnergyWater(int colour);
+
+// Effects.
+Image BreakBurst(int colour);
+/// A horizontal rocket beam; the vertical one is its transpose.
+Image LineBeam(int length, int thickness);
+Image Explosion(bool large);
+Image DiscoRays();
+Image DiscoGlow();
+Image DiscoTrail();
+Image DiscoSwap();  // the board-wide blast of two disco balls
+Image RedBagGlow();
+Image Trail();
+Image Spark();
+Image EnergyDone();
+Image Light();
+Image HintHand();
+Image BoosterSpawn();
+
+}  // namespace candrel::artgen

@@ -1,0 +1,88 @@
+#include "tools/artgen/Catalogue.h"
+
+#include <string>
+
+#include "tools/artgen/Art.h"
+
+namespace candrel::artgen {
+
+namespace {
+
+std::string N(int i) {
+  return std::to_string(i);
+}
+
+}  // namespace
+
+std::vector<SpriteAsset> SpriteCatalogue() {
+  std::vector<SpriteAsset> list;
+  auto add = [&](std::string path, std::function<Image()> make) {
+    list.push_back({std::move(path), std::move(make)});
+  };
+  for (int c = 1; c <= kColours; ++c) add("Sprites/Block/" + N(c), [c] { return Tile(c); });
+
+  // Prefabs name the rockets both ways.
+  add("Sprites/Booster/rocket_h", [] { return Rocket(false); });
+  add("Sprites/Booster/rocket_v", [] { return Rocket(true); });
+  add("Sprites/Booster/rocket_horizontal", [] { return Rocket(false); });
+  add("Sprites/Booster/rocket_vertical", [] { return Rocket(true); });
+  add("Sprites/Booster/bomb", Bomb);
+  for (int c = 1; c <= kColours; ++c) add("Sprites/Booster/disco_" + N(c), [c] { return DiscoBall(c); });
+  add("Sprites/Booster/redbag", RedPacket);
+
+  add("Sprites/Board/cell", Cell);
+  // The background pairs are named "Bg/n|Board/n" in the remote configuration and shown from the
+  // Sprites folder.
+  for (int s = 1; s <= 4; ++s) {
+    add("Sprites/Bg/" + N(s), [s] { return Background(s); });
+    add("Sprites/Board/" + N(s), [s] { return BoardFrame(s); });
+    add("Sprites/Board/frame_" + N(s), [s] { return BoardFrame(s); });
+  }
+
+  for (int c = 1; c <= kColours; ++c) {
+    for (int f = 1; f <= kEnergyFrames; ++f) {
+      add("Sprites/Energy/" + N(c) + "/" + N(f), [c, f] { return EnergyFrame(c, f); });
+    }
+    add("Sprites/Energy/img_energy_foreground_" + N(c), [c] { return EnergyForeground(c); });
+    add("Sprites/Energy/Water/" + N(c), [c] { return EnergyWater(c); });
+  }
+
+  for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
+  add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });
+  add("Sprites/Effects/line_v", [] { return LineBeam(512, 64).Transposed(); });
+  // The line prefabs stretch the beam over a whole row (7.5 x 0.6 tiles): a slimmer picture fits.
+  add("Sprites/Effects/line_horizontal", [] { return LineBeam(600, 48); });
+  add("Sprites/Effects/line_vertical", [] { return LineBeam(600, 48).Transposed(); });
+  add("Sprites/Effects/bomb", [] { return Explosion(false); });
+  add("Sprites/Effects/bomb_large", [] { return Explosion(true); });
+  add("Sprites/Effects/bomb_blast", [] { return Explosion(false); });
+  add("Sprites/Effects/bomb_blast_large", [] { return Explosion(true); });
+  add("Sprites/Effects/color", DiscoRays);
+  add("Sprites/Effects/disco_glow", DiscoGlow);
+  add("Sprites/Effects/disco_trail", DiscoTrail);
+  add("Sprites/Effects/disco_swap", DiscoSwap);
+  add("Sprites/Effects/redbag_glow", RedBagGlow);
+  add("Sprites/Effects/trail", Trail);
+  add("Sprites/Effects/spark", Spark);
+  add("Sprites/Effects/energy_done", EnergyDone);
+  add("Sprites/Effects/light", Light);
+  add("Sprites/Effects/hint_hand", HintHand);
+  add("Sprites/Effects/booster_spawn", BoosterSpawn);
+  return list;
+}
+
+std::vector<SoundAsset> SoundCatalogue() {
+  std::vector<SoundAsset> list = SoundEffects();
+  list.push_back({"Sound/BGM", BoardMusic, -3, true});
+  list.push_back({"Sound/Battle", BattleMusic, -3, true});
+  return list;
+}
+
+Samples Render(const SoundAsset& asset) {
+  Samples s = asset.make();
+  if (!asset.loop) FadeEdges(s, 0.003f);
+  Normalize(s, asset.peakDb);
+  return s;
+}
+
+}  // namespace candrel::artgen
