@@ -6,6 +6,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Settings.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/DebugUtils.h"
 #include "framework/MsgNameDefine.h"
@@ -20,17 +21,10 @@ constexpr const char* kPicturePrefix = "Sprites/";
 }  // namespace
 
 bool BgManager::Configure(const engine::JsonValue& settings, std::string& error) {
-  for (auto [key, out] : {std::pair{"Background", &backgroundPath_},
-                          std::pair{"BlockBoard", &blockBoardPath_}, std::pair{"Energy", &energyPath_}}) {
-    const engine::JsonValue* v = settings.Find(key);
-    if (v == nullptr) continue;
-    if (!v->IsString()) {
-      error = std::string(key) + ": expected a node path";
-      return false;
-    }
-    *out = v->Text();
-  }
-  return true;
+  using engine::settings::String;
+  return String(settings, "Background", backgroundPath_, error) &&
+         String(settings, "BlockBoard", blockBoardPath_, error) &&
+         String(settings, "Energy", energyPath_, error);
 }
 
 void BgManager::Awake() {

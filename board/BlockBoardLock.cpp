@@ -4,19 +4,13 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Settings.h"
 #include "framework/MsgNameDefine.h"
 
 namespace candrel {
 
 bool BlockBoardLock::Configure(const engine::JsonValue& settings, std::string& error) {
-  if (const engine::JsonValue* v = settings.Find("Mask")) {
-    if (!v->IsString()) {
-      error = "Mask: expected a node path";
-      return false;
-    }
-    maskPath_ = v->Text();
-  }
-  return true;
+  return engine::settings::String(settings, "Mask", maskPath_, error);
 }
 
 void BlockBoardLock::Awake() {

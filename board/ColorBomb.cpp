@@ -7,27 +7,14 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
+#include "engine/Settings.h"
 #include "engine/SpriteRenderer.h"
 
 namespace candrel {
 
 bool ColorBomb::Configure(const engine::JsonValue& settings, std::string& error) {
   if (!ConfigureType(settings, {BoosterType::ColorBomb}, error)) return false;
-  const engine::JsonValue* list = settings.Find("sprites");
-  if (list == nullptr) return true;
-  if (!list->IsArray()) {
-    error = "sprites: expected a list of resource paths";
-    return false;
-  }
-  sprites.clear();
-  for (const engine::JsonValue& s : list->Items()) {
-    if (!s.IsString()) {
-      error = "sprites: expected a list of resource paths";
-      return false;
-    }
-    sprites.push_back(s.Text());
-  }
-  return true;
+  return engine::settings::StringList(settings, "sprites", sprites, error);
 }
 
 void ColorBomb::RandomColorBomb(const Level& level) {

@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Settings.h"
 #include "engine/StringFormat.h"
 #include "framework/MsgNameDefine.h"
 
@@ -18,22 +19,12 @@ namespace {
 // The colour previewed when the board settings are missing (as for an unknown order entry).
 constexpr int kFallbackPieceColour = 2;
 
-bool ReadPath(const engine::JsonValue& settings, const char* key, std::string& out, std::string& error) {
-  const engine::JsonValue* v = settings.Find(key);
-  if (v == nullptr) return true;
-  if (!v->IsString()) {
-    error = std::string(key) + ": expected a node path";
-    return false;
-  }
-  out = v->Text();
-  return true;
-}
-
 }  // namespace
 
 bool Energy::Configure(const engine::JsonValue& settings, std::string& error) {
-  return ReadPath(settings, "slider", sliderPath_, error) && ReadPath(settings, "text", textPath_, error) &&
-         ReadPath(settings, "foreground", foregroundPath_, error);
+  using engine::settings::String;
+  return String(settings, "slider", sliderPath_, error) && String(settings, "text", textPath_, error) &&
+         String(settings, "foreground", foregroundPath_, error);
 }
 
 void Energy::Awake() {

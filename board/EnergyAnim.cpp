@@ -7,19 +7,13 @@
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/StringFormat.h"
 
 namespace candrel {
 
 bool EnergyAnim::Configure(const engine::JsonValue& settings, std::string& error) {
-  if (const engine::JsonValue* v = settings.Find("water")) {
-    if (!v->IsString()) {
-      error = "water: expected a node path";
-      return false;
-    }
-    waterPath_ = v->Text();
-  }
-  return true;
+  return engine::settings::String(settings, "water", waterPath_, error);
 }
 
 void EnergyAnim::Awake() {

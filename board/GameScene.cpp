@@ -22,6 +22,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
+#include "engine/Settings.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/StringFormat.h"
 #include "engine/Tween.h"
@@ -45,32 +46,14 @@ const Block* BlockOf(const engine::Node* n) {
 
 }  // namespace
 
-bool GameScene::Configure(const engine::JsonValue& settings, std::string& error) {
-  const auto number = [&](const char* key, float& out) {
-    const engine::JsonValue* v = settings.Find(key);
-    if (v == nullptr) return true;
-    const auto d = v->AsDouble();
-    if (!d) {
-      error = std::string(key) + ": expected a number";
-      return false;
-    }
-    out = static_cast<float>(*d);
-    return true;
-  };
-  const auto text = [&](const char* key, std::string& out) {
-    const engine::JsonValue* v = settings.Find(key);
-    if (v == nullptr) return true;
-    if (!v->IsString()) {
-      error = std::string(key) + ": expected a string";
-      return false;
-    }
-    out = v->Text();
-    return true;
-  };
-  return number("blockFallSpeed", blockFallSpeed) && number("horizontalSpacing", horizontalSpacing) &&
-         number("verticalSpacing", verticalSpacing) && text("backgroundSprite", backgroundSprite) &&
-         text("bgMgr", bgMgrPath_) && text("levelLocation", levelLocationPath_) &&
-         text("cardLocation", cardLocationPath_) && text("gamePools", gamePoolsPath_);
+bool GameScene::Configure(const engine::JsonValue& s, std::string& error) {
+  using namespace engine::settings;
+  return Number(s, "blockFallSpeed", blockFallSpeed, error) &&
+         Number(s, "horizontalSpacing", horizontalSpacing, error) &&
+         Number(s, "verticalSpacing", verticalSpacing, error) &&
+         String(s, "backgroundSprite", backgroundSprite, error) && String(s, "bgMgr", bgMgrPath_, error) &&
+         String(s, "levelLocation", levelLocationPath_, error) &&
+         String(s, "cardLocation", cardLocationPath_, error) && String(s, "gamePools", gamePoolsPath_, error);
 }
 
 void GameScene::Awake() {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "framework/ResourceMgr.h"
 
 namespace candrel {
@@ -17,23 +18,9 @@ void PooledObject::ReturnAfter(float seconds) {
   timers.After(this, seconds, [this] { Return(); });
 }
 
-bool ObjectPool::Configure(const engine::JsonValue& settings, std::string& error) {
-  if (const engine::JsonValue* p = settings.Find("prefab")) {
-    if (!p->IsString()) {
-      error = "prefab: expected a resource path";
-      return false;
-    }
-    prefab = p->Text();
-  }
-  if (const engine::JsonValue* s = settings.Find("initialSize")) {
-    const auto n = s->AsInt64();
-    if (!n || *n < 0 || *n > 10000) {
-      error = "initialSize: expected a count from 0 to 10000";
-      return false;
-    }
-    initialSize = static_cast<int>(*n);
-  }
-  return true;
+bool ObjectPool::Configure(const engine::JsonValue& s, std::string& error) {
+  return engine::settings::String(s, "prefab", prefab, error) &&
+         engine::settings::Integer(s, "initialSize", initialSize, error, 0, 10000);
 }
 
 void ObjectPool::Awake() {

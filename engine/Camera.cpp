@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -45,15 +46,14 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   return {((world.x - eye.x) / halfW + 1) * 0.5f * w, ((world.y - eye.y) / halfH + 1) * 0.5f * h};
 }
 
-bool Camera::Configure(const JsonValue& settings, std::string& error) {
-  if (const JsonValue* size = settings.Find("orthographicSize")) {
-    const auto v = size->AsDouble();
-    if (!v || *v <= 0) {
-      error = "orthographicSize: expected a positive number";
-      return false;
-    }
-    orthographicSize = static_cast<float>(*v);
+bool Camera::Configure(const JsonValue& s, std::string& error) {
+  float size = orthographicSize;
+  if (!settings::Number(s, "orthographicSize", size, error)) return false;
+  if (!(size > 0)) {
+    error = "orthographicSize: expected a positive number";
+    return false;
   }
+  orthographicSize = size;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -12,23 +13,8 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
   return std::fabs(local.x - offset.x) <= size.x * 0.5f && std::fabs(local.y - offset.y) <= size.y * 0.5f;
 }
 
-namespace {
-
-bool ReadVec2(const JsonValue* v, Vec2& out, std::string& error, const char* what) {
-  if (v == nullptr) return true;
-  if (!v->IsArray() || v->Size() != 2 || !v->Items()[0].AsDouble() || !v->Items()[1].AsDouble()) {
-    error = std::string(what) + ": expected [x, y]";
-    return false;
-  }
-  out = {static_cast<float>(*v->Items()[0].AsDouble()), static_cast<float>(*v->Items()[1].AsDouble())};
-  return true;
-}
-
-}  // namespace
-
-bool BoxCollider2D::Configure(const JsonValue& settings, std::string& error) {
-  return ReadVec2(settings.Find("size"), size, error, "size") &&
-         ReadVec2(settings.Find("offset"), offset, error, "offset");
+bool BoxCollider2D::Configure(const JsonValue& s, std::string& error) {
+  return settings::Vector2(s, "size", size, error) && settings::Vector2(s, "offset", offset, error);
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 /*direction*/) {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -69,47 +70,6 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
   buffer << in.rdbuf();
   if (in.bad()) return false;
   out = std::move(buffer).str();
-  return true;
-}
-
-bool ReadVec3(const JsonValue* v, Vec3& out, Vec3 fallback, std::string& error, const char* what) {
-  out = fallback;
-  if (v == nullptr || v->IsNull()) return true;
-  if (!v->IsArray() || v->Size() < 2 || v->Size() > 3) {
-    error = std::string(what) + ": expected an array of 2 or 3 numbers";
-    return false;
-  }
-  float parts[3] = {fallback.x, fallback.y, fallback.z};
-  for (size_t i = 0; i < v->Size(); ++i) {
-    const auto d = v->Items()[i].AsDouble();
-    if (!d) {
-      error = std::string(what) + ": expected an array of 2 or 3 numbers";
-      return false;
-    }
-    parts[i] = static_cast<float>(*d);
-  }
-  out = {parts[0], parts[1], parts[2]};
-  return true;
-}
-
-bool ReadInt(const JsonValue* v, int& out, std::string& error, const char* what) {
-  if (v == nullptr || v->IsNull()) return true;
-  const auto i = v->AsInt64();
-  if (!i || *i < INT32_MIN || *i > INT32_MAX) {
-    error = std::string(what) + ": expected an integer";
-    return false;
-  }
-  out = static_cast<int>(*i);
-  return true;
-}
-
-bool ReadString(const JsonValue* v, std::string& out, std::string& error, const char* what) {
-  if (v == nullptr || v->IsNull()) return true;
-  if (!v->IsString()) {
-    error = std::string(what) + ": expected a string";
-    return false;
-  }
-  out = v->Text();
   return true;
 }
 
@@ -183,7 +143,7 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
     return nullptr;
   }
   std::string name = "Node";
-  if (!ReadString(json.Find("name"), name, error, "name")) return nullptr;
+  if (!settings::String(json, "name", name, error)) return nullptr;
   // A node may be another prefab: {"prefab": "Prefabs/EnergyBar", "name": ..., "position": ...}; its
   // own name, tag, transform and activity then override the nested prefab's.
   std::unique_ptr<Node> node;
@@ -219,17 +179,17 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
   Vec3 position, rotation, scale;
   int layer = node->sortingLayer(), order = node->sortingOrder();
   std::string field;
-  if (!ReadString(json.Find("tag"), tag, field, "tag") ||
-      !ReadVec3(json.Find("position"), position, node->localPosition(), field, "position") ||
-      !ReadVec3(json.Find("rotation"), rotation, node->localEulerAngles(), field, "rotation") ||
-      !ReadVec3(json.Find("scale"), scale, node->localScale(), field, "scale") ||
-      !ReadInt(json.Find("layer"), layer, field, "layer") ||
-      !ReadInt(json.Find("order"), order, field, "order"))
+  position = node->localPosition();
+  rotation = node->localEulerAngles();
+  scale = node->localScale();
+  if (!settings::String(json, "tag", tag, field) || !settings::Vector3(json, "position", position, field) ||
+      !settings::Vector3(json, "rotation", rotation, field) ||
+      !settings::Vector3(json, "scale", scale, field) || !settings::Integer(json, "layer", layer, field) ||
+      !settings::Integer(json, "order", order, field))
     return fail(field);
-  if (const JsonValue* active = json.Find("active"); active != nullptr && !active->IsNull()) {
-    if (!active->IsBool()) return fail("active: expected true or false");
-    node->SetActive(active->BoolValue());
-  }
+  bool active = node->activeSelf();
+  if (!settings::Boolean(json, "active", active, field)) return fail(field);
+  node->SetActive(active);
   node->SetTag(tag);
   node->SetLocalPosition(position);
   node->SetLocalEulerAngles(rotation);

@@ -5,6 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -13,38 +14,10 @@ Vec2 SpriteRenderer::boundsSize() const {
   return {size.x * std::abs(s.x), size.y * std::abs(s.y)};
 }
 
-bool SpriteRenderer::Configure(const JsonValue& settings, std::string& error) {
-  if (const JsonValue* v = settings.Find("sprite")) {
-    if (!v->IsString()) {
-      error = "sprite: expected a string";
-      return false;
-    }
-    sprite = v->Text();
-  }
-  if (const JsonValue* v = settings.Find("size")) {
-    if (!v->IsArray() || v->Size() != 2 || !v->Items()[0].AsDouble() || !v->Items()[1].AsDouble()) {
-      error = "size: expected [width, height]";
-      return false;
-    }
-    size = {static_cast<float>(*v->Items()[0].AsDouble()), static_cast<float>(*v->Items()[1].AsDouble())};
-  }
-  if (const JsonValue* v = settings.Find("color")) {
-    float c[4] = {1, 1, 1, 1};
-    if (!v->IsArray() || v->Size() < 3 || v->Size() > 4) {
-      error = "color: expected [r, g, b] or [r, g, b, a]";
-      return false;
-    }
-    for (size_t i = 0; i < v->Size(); ++i) {
-      const auto d = v->Items()[i].AsDouble();
-      if (!d) {
-        error = "color: expected numbers";
-        return false;
-      }
-      c[i] = static_cast<float>(*d);
-    }
-    color = {c[0], c[1], c[2], c[3]};
-  }
-  return true;
+bool SpriteRenderer::Configure(const JsonValue& s, std::string& error) {
+  return settings::String(s, "sprite", sprite, error) && settings::Vector2(s, "size", size, error) &&
+         settings::Colour(s, "color", color, error) && settings::Boolean(s, "flipX", flipX, error) &&
+         settings::Boolean(s, "flipY", flipY, error);
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
