@@ -43,6 +43,7 @@ struct Options {
   std::filesystem::path data = "data";
   std::string screenshot;  // saved when a timed window run ends
   std::filesystem::path script;
+  std::string font;  // empty: found through fontconfig
 };
 
 /// A scripted window run: timed taps on cells, screenshots and the end, at fixed steps of game time
@@ -92,7 +93,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script") {
+        a != "--script" && a != "--font") {
       error = "unknown option " + a;
       break;
     }
@@ -116,6 +117,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       o.screenshot = v;
     } else if (a == "--script") {
       o.script = v;
+    } else if (a == "--font") {
+      o.font = v;
     } else {
       o.data = v;
     }
@@ -216,6 +219,7 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
+  settings.textMeasurer = window->MakeTextMeasurer();
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
   candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
@@ -248,6 +252,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   settings.dataRoot = o.data;
   settings.seed = o.seed;
   settings.device = std::make_unique<platform::DesktopDevice>();
+  settings.textMeasurer = window->MakeTextMeasurer();
   std::string audioError;
   if (auto audio = platform::SdlAudio::Open(o.data, audioError)) {
     settings.audio = std::move(audio);
@@ -292,13 +297,16 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o, error)) {
     std::fprintf(stderr,
                  "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
-                 "[--data DIR] [--screenshot FILE] [--script FILE]\n",
+                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE]\n",
                  error.c_str());
     return 2;
   }
   if (o.headless) return RunHeadless(o);
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.
-  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open("Candrel", error, !o.script.empty());
+  platform::SdlTextSettings text;
+  text.fontPath = o.font;
+  std::unique_ptr<platform::SdlWindow> window =
+      platform::SdlWindow::Open("Candrel", error, !o.script.empty(), text);
   if (!window) {
     std::printf("candrel: %s; playing headless with the bot instead\n", error.c_str());
     o.bot = true;

@@ -1,10 +1,16 @@
 #include "engine/Builtins.h"
 
 #include "engine/Animator.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/HollowOutMask.h"
 #include "engine/Image.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Physics2D.h"
+#include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 
 namespace engine {
@@ -16,6 +22,14 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Animator>();
   registry.Register<Image>();
   registry.Register<Text>();
+  registry.Register<RectTransform>();
+  registry.Register<Canvas>();
+  registry.Register<CanvasGroup>();
+  registry.Register<Button>();
+  registry.Register<Slider>();
+  registry.Register<GridLayoutGroup>();
+  registry.Register<VerticalLayoutGroup>();
+  registry.Register<HollowOutMask>();
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 #include <exception>
 #include <string>
 
+#include "engine/AudioSource.h"
 #include "engine/Builtins.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 
@@ -36,20 +38,26 @@ void Guarded(Component* c, const char* hook, F&& f) {
 Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
       device_(settings_.device ? std::move(settings_.device) : std::make_unique<FakeDevice>()),
-      audio_(settings_.audio ? std::move(settings_.audio) : std::make_unique<RecordingAudio>()),
+      audio_(settings_.audio ? std::move(settings_.audio)
+                             : std::make_unique<RecordingAudio>(settings_.dataRoot)),
       nativeBridge_(settings_.nativeBridge ? std::move(settings_.nativeBridge)
                                            : std::make_unique<RecordingNativeBridge>()),
       analytics_(settings_.analytics ? std::move(settings_.analytics) : std::make_unique<RecordingAnalytics>()),
       attribution_(settings_.attribution ? std::move(settings_.attribution)
                                          : std::make_unique<RecordingAttribution>()),
+      textMeasurer_(settings_.textMeasurer ? std::move(settings_.textMeasurer)
+                                           : std::make_unique<HeadlessTextMeasurer>()),
       random_(std::make_unique<Random>(settings_.seed)),
       prefs_(std::make_unique<PlayerPrefs>(settings_.userDataDir.empty() ? std::filesystem::path()
                                                                           : settings_.userDataDir / "prefs.json")),
       resources_(std::make_unique<Resources>(*this, settings_.dataRoot)),
       tweens_(std::make_unique<TweenManager>()),
+      eventSystem_(std::make_unique<EventSystem>(*this)),
       previous_(gCurrent) {
   gCurrent = this;
   RegisterBuiltinComponents(components_);
+  input_.SetUiHandler([this](const PointerEvent& e) { return eventSystem_->HandlePointer(e); });
+  components_.Register<AudioSource>();
 }
 
 Engine::~Engine() {
@@ -71,6 +79,7 @@ void Engine::Tick(float dt) {
   ++time_.frameCount;
   scheduler_.BeginFrame(time_.frameCount, time_.time, time_.unscaledTime);
   routines_.BeginFrame(time_.frameCount, time_.time, time_.unscaledTime);
+  audio_->Update(time_.unscaledTime);
 
   input_.BeginFrame();
   RunUpdates(false);

@@ -1,7 +1,8 @@
 #pragma once
 // The engine: one scene of nodes, the clocks, and the per-frame work. Engine::Tick(dt) is one frame,
 // always in this order:
-//   1. clocks advance (game time by dt × timeScale, real time by dt); frameCount increases;
+//   1. clocks advance (game time by dt × timeScale, real time by dt); frameCount increases; the
+//      audio backend is brought to the new real time (delayed sounds start, ended ones stop);
 //   2. input: queued pointer events go to the UI handler, the rest become this frame's pointer state;
 //   3. Start for components enabled since the last frame, then Update for every live component;
 //   4. timers that are due (scheduler);
@@ -29,10 +30,12 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
+#include "engine/TextMeasurer.h"
 #include "engine/Time.h"
 
 namespace engine {
 
+class EventSystem;
 class TweenManager;
 
 struct EngineSettings {
@@ -45,6 +48,7 @@ struct EngineSettings {
   std::unique_ptr<INativeBridge> nativeBridge;
   std::unique_ptr<IAnalyticsSdk> analytics;
   std::unique_ptr<IAttributionSdk> attribution;
+  std::unique_ptr<ITextMeasurer> textMeasurer;  // null: a HeadlessTextMeasurer
 };
 
 class Engine {
@@ -77,6 +81,9 @@ class Engine {
   INativeBridge& nativeBridge() { return *nativeBridge_; }
   IAnalyticsSdk& analytics() { return *analytics_; }
   IAttributionSdk& attribution() { return *attribution_; }
+  ITextMeasurer& textMeasurer() { return *textMeasurer_; }
+  /// The UI's pointer handling, installed as the input's UI handler (engine/EventSystem.h).
+  EventSystem& eventSystem() { return *eventSystem_; }
   Random& random() { return *random_; }
   /// Replaces the generator (tests install a ScriptedRandom).
   void SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
@@ -134,6 +141,7 @@ class Engine {
   std::unique_ptr<INativeBridge> nativeBridge_;
   std::unique_ptr<IAnalyticsSdk> analytics_;
   std::unique_ptr<IAttributionSdk> attribution_;
+  std::unique_ptr<ITextMeasurer> textMeasurer_;
   std::unique_ptr<Random> random_;
   Time time_;
   Input input_;
@@ -143,6 +151,7 @@ class Engine {
   Scheduler scheduler_;
   RoutineRunner routines_;
   std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<EventSystem> eventSystem_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;  // components that are active and enabled; null slots are gaps
   size_t liveGaps_ = 0;

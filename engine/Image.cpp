@@ -1,83 +1,99 @@
 #include "engine/Image.h"
 
+#include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/RectTransform.h"
+#include "engine/Settings.h"
+#include "engine/TextLayout.h"
+#include "engine/UiSettings.h"
 
 namespace engine {
-namespace {
 
-bool ReadString(const JsonValue& settings, const char* key, std::string& out, std::string& error) {
-  const JsonValue* v = settings.Find(key);
-  if (v == nullptr) return true;
-  if (!v->IsString()) {
-    error = std::string(key) + ": expected a string";
+bool Graphic::ConfigureGraphic(const JsonValue& s, std::string& error) {
+  return uisettings::Colour(s, "color", color, error) &&
+         settings::Boolean(s, "raycastTarget", raycastTarget, error);
+}
+
+FillOrigin Image::effectiveFillOrigin() const {
+  switch (fillMethod) {
+    case FillMethod::Horizontal:
+      return fillOrigin == FillOrigin::Right ? FillOrigin::Right : FillOrigin::Left;
+    case FillMethod::Vertical:
+      return fillOrigin == FillOrigin::Top ? FillOrigin::Top : FillOrigin::Bottom;
+    case FillMethod::Radial360:
+      return fillOrigin == FillOrigin::Auto ? FillOrigin::Top : fillOrigin;
+    case FillMethod::None:
+      break;
+  }
+  return fillOrigin;
+}
+
+bool Image::Configure(const JsonValue& s, std::string& error) {
+  if (!ConfigureGraphic(s, error) || !settings::String(s, "sprite", sprite, error) ||
+      !uisettings::Number(s, "fillAmount", fillAmount, error, 0, 1) ||
+      !uisettings::Named(s, "fillMethod", fillMethod,
+                         {{"None", FillMethod::None},
+                          {"Horizontal", FillMethod::Horizontal},
+                          {"Vertical", FillMethod::Vertical},
+                          {"Radial360", FillMethod::Radial360}},
+                         error) ||
+      !uisettings::Named(s, "type", type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}},
+                         error) ||
+      !uisettings::Named(s, "fillOrigin", fillOrigin,
+                         {{"Left", FillOrigin::Left},
+                          {"Right", FillOrigin::Right},
+                          {"Bottom", FillOrigin::Bottom},
+                          {"Top", FillOrigin::Top}},
+                         error) ||
+      !settings::Boolean(s, "fillClockwise", fillClockwise, error) ||
+      !settings::Boolean(s, "preserveAspect", preserveAspect, error) ||
+      !uisettings::Number(s, "cornerRadius", cornerRadius, error, 0, 1e5f))
+    return false;
+  const JsonValue* typeEntry = s.Find("type");
+  if ((typeEntry == nullptr || typeEntry->IsNull()) && fillMethod != FillMethod::None)
+    type = ImageType::Filled;
+  const bool horizontal = fillOrigin == FillOrigin::Left || fillOrigin == FillOrigin::Right;
+  if ((fillMethod == FillMethod::Horizontal && fillOrigin != FillOrigin::Auto && !horizontal) ||
+      (fillMethod == FillMethod::Vertical && fillOrigin != FillOrigin::Auto && horizontal)) {
+    error = std::string("fillOrigin: ") + (horizontal ? "Left or Right" : "Bottom or Top") +
+            " does not go with this fillMethod";
     return false;
   }
-  out = v->Text();
   return true;
 }
 
-bool ReadColor(const JsonValue& settings, Color& out, std::string& error) {
-  const JsonValue* v = settings.Find("color");
-  if (v == nullptr) return true;
-  float c[4] = {1, 1, 1, 1};
-  bool ok = v->IsArray() && v->Size() >= 3 && v->Size() <= 4;
-  for (size_t i = 0; ok && i < v->Size(); ++i) {
-    const auto d = v->Items()[i].AsDouble();
-    ok = d.has_value();
-    if (ok) c[i] = static_cast<float>(*d);
-  }
-  if (!ok) {
-    error = "color: expected [r, g, b] or [r, g, b, a]";
-    return false;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
+float Text::preferredWidth() const {
+  Engine* e = node() != nullptr ? &node()->engine() : Engine::Current();
+  if (e == nullptr) return 0;
+  return e->textMeasurer().Width(text, fontSize, fontStyle);
 }
 
-}  // namespace
-
-bool Image::Configure(const JsonValue& settings, std::string& error) {
-  if (!ReadString(settings, "sprite", sprite, error) || !ReadColor(settings, color, error)) return false;
-  if (const JsonValue* v = settings.Find("fillAmount")) {
-    const auto d = v->AsDouble();
-    if (!d || *d < 0 || *d > 1) {
-      error = "fillAmount: expected a number from 0 to 1";
-      return false;
-    }
-    fillAmount = static_cast<float>(*d);
-  }
-  if (const JsonValue* v = settings.Find("fillMethod")) {
-    const std::string m = v->IsString() ? v->Text() : "";
-    if (m == "None") fillMethod = FillMethod::None;
-    else if (m == "Horizontal") fillMethod = FillMethod::Horizontal;
-    else if (m == "Vertical") fillMethod = FillMethod::Vertical;
-    else if (m == "Radial360") fillMethod = FillMethod::Radial360;
-    else {
-      error = "fillMethod: expected None, Horizontal, Vertical or Radial360";
-      return false;
-    }
-  }
-  if (const JsonValue* v = settings.Find("raycastTarget")) {
-    if (!v->IsBool()) {
-      error = "raycastTarget: expected true or false";
-      return false;
-    }
-    raycastTarget = v->BoolValue();
-  }
-  return true;
+float Text::preferredHeight() const {
+  Engine* e = node() != nullptr ? &node()->engine() : Engine::Current();
+  if (e == nullptr) return 0;
+  const Vec2 box = node() != nullptr ? UiFrameOf(*node()).local.size() : Vec2{};
+  TextLayout layout;
+  TextLayoutSettings settings;
+  settings.base = {fontSize, color, fontStyle};
+  settings.richText = richText;
+  settings.wrap = wrap;
+  settings.lineSpacing = lineSpacing;
+  layout.Build(text, settings, box, e->textMeasurer());
+  return layout.height();
 }
 
-bool Text::Configure(const JsonValue& settings, std::string& error) {
-  if (!ReadString(settings, "text", text, error) || !ReadColor(settings, color, error)) return false;
-  if (const JsonValue* v = settings.Find("fontSize")) {
-    const auto i = v->AsInt64();
-    if (!i || *i <= 0 || *i > 512) {
-      error = "fontSize: expected a size from 1 to 512";
-      return false;
-    }
-    fontSize = static_cast<int>(*i);
-  }
-  return true;
+bool Text::Configure(const JsonValue& s, std::string& error) {
+  return ConfigureGraphic(s, error) && settings::String(s, "text", text, error) &&
+         settings::Integer(s, "fontSize", fontSize, error, 1, kMaxFontSize) &&
+         uisettings::Named(s, "fontStyle", fontStyle,
+                           {{"Normal", FontStyle::Normal},
+                            {"Bold", FontStyle::Bold},
+                            {"Italic", FontStyle::Italic},
+                            {"BoldItalic", FontStyle::BoldItalic}},
+                           error) &&
+         uisettings::Anchor(s, "alignment", alignment, error) && settings::Boolean(s, "wrap", wrap, error) &&
+         uisettings::Number(s, "lineSpacing", lineSpacing, error, 0.01f, 100) &&
+         settings::Boolean(s, "richText", richText, error);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Drawing: every active SpriteRenderer in the scene, ordered by sorting layer, then sorting order,
 // then scene order, placed through the main camera. A sprite whose picture is missing is drawn as a
-// rounded block of its tint, so a missing asset is visible but never fatal.
+// rounded block of its tint, so a missing asset is visible but never fatal. The UI's canvases are
+// drawn over the world (platform/SdlUi.h).
 
 #include "platform/SdlWindow.h"
 
@@ -15,10 +16,12 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "platform/SdlUi.h"
 
 namespace platform {
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool software) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool software,
+                                           const SdlTextSettings& text) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -54,12 +57,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   // reports mouse positions in design pixels.
   SDL_RenderSetLogicalSize(renderer, kDesignWidth, kDesignHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+  auto opened = std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer));
+  opened->font_ = SdlFont::Open(text);
+  opened->ui_ = std::make_unique<SdlUi>(renderer, opened->font_, kDesignHeight);
+  return opened;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
 
 SdlWindow::~SdlWindow() {
+  ui_.reset();  // its glyph textures belong to the renderer
+  font_.reset();
   for (auto& [name, texture] : textures_)
     if (texture != nullptr) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer_);
@@ -179,7 +187,13 @@ void SdlWindow::Render(engine::Engine& engine) {
       }
     }
   }
+  if (ui_) ui_->Draw(engine, [&](const std::string& sprite) { return Texture(engine, sprite); });
   SDL_RenderPresent(renderer_);
+}
+
+std::unique_ptr<engine::ITextMeasurer> SdlWindow::MakeTextMeasurer() const {
+  if (!font_) return nullptr;
+  return std::make_unique<SdlTextMeasurer>(font_);
 }
 
 engine::Vec2 SdlWindow::ToWindowPixels(engine::Vec2 design) const {

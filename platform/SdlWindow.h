@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "platform/SdlText.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,6 +17,7 @@ union SDL_Event;
 
 namespace engine {
 class Engine;
+class ITextMeasurer;
 class Node;
 }  // namespace engine
 
@@ -24,10 +26,14 @@ namespace platform {
 inline constexpr int kDesignWidth = 1080;
 inline constexpr int kDesignHeight = 1920;
 
+class SdlUi;
+
 class SdlWindow {
  public:
   /// Null (with `error` set) when no display can be opened.
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool software = false);
+  /// `text` names the font for UI texts (found through fontconfig by default).
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool software = false,
+                                         const SdlTextSettings& text = {});
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -40,6 +46,8 @@ class SdlWindow {
   engine::Vec2 ToWindowPixels(engine::Vec2 design) const;
   /// Saves the last rendered frame as PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& file);
+  /// A measurer reading the window's font, for EngineSettings::textMeasurer; null without a font.
+  std::unique_ptr<engine::ITextMeasurer> MakeTextMeasurer() const;
 
  private:
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
@@ -50,6 +58,8 @@ class SdlWindow {
   SDL_Renderer* renderer_;
   std::map<std::string, SDL_Texture*> textures_;  // null entries remember missing sprites
   bool open_ = true;
+  std::shared_ptr<SdlFont> font_;  // null: no font, no text
+  std::unique_ptr<SdlUi> ui_;
 };
 
 }  // namespace platform

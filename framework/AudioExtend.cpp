@@ -1,0 +1,103 @@
+#include "framework/AudioExtend.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "framework/AudioClipLoader.h"
+#include "framework/ProfileManager.h"
+#include "framework/ResourceMgr.h"
+#include "framework/SoundManager.h"
+
+namespace candrel {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AudioExtend::ReadSwitch(std::string_view key) {
+  const std::string text = ProfileManager::Instance()->GetString(key, "true");
+  if (EqualsIgnoringCase(text, "true")) return true;
+  if (EqualsIgnoringCase(text, "false")) return false;
+  engine::LogWarning("AudioExtend: '" + std::string(key) + "' holds '" + text +
+                     "', not True or False; taken as on");
+  return true;
+}
+
+bool AudioExtend::isOpenBg() {
+  return ReadSwitch(kBgSourceKey);
+}
+
+void AudioExtend::SetOpenBg(bool open) {
+  ProfileManager::Instance()->SaveString(kBgSourceKey, open ? "True" : "False");
+}
+
+bool AudioExtend::isOpenSound() {
+  return ReadSwitch(kSoundSourceKey);
+}
+
+void AudioExtend::SetOpenSound(bool open) {
+  ProfileManager::Instance()->SaveString(kSoundSourceKey, open ? "True" : "False");
+}
+
+engine::AudioSource* AudioExtend::GetAudio(engine::Node* node, bool isbgSource) {
+  if (node == nullptr) return nullptr;
+  engine::AudioSource* source = node->GetComponent<engine::AudioSource>();
+  if (source == nullptr) {
+    source = node->AddComponent<engine::AudioSource>();
+    // A click source plays when clicked, not each time its button is shown.
+    source->SetPlayOnAwake(false);
+  }
+  source->SetMute(!(isbgSource ? isOpenBg() : isOpenSound()));
+  return source;
+}
+
+engine::AudioSource* AudioExtend::SetClip(engine::AudioSource* source,
+                                          std::shared_ptr<engine::AudioClip> clip) {
+  if (source != nullptr && clip) source->SetClip(std::move(clip));
+  return source;
+}
+
+engine::AudioSource* AudioExtend::SetClip(engine::AudioSource* source, std::string_view name) {
+  if (source == nullptr) return nullptr;
+  ResourceMgr* resources = ResourceMgr::GetInstance();
+  if (resources == nullptr) return source;
+  return SetClip(source, resources->Load<engine::AudioClip>("Audio/" + std::string(name), true));
+}
+
+AudioEventDriver* AudioExtend::GetEventDriver(engine::AudioSource* source) {
+  if (source == nullptr || source->node() == nullptr) return nullptr;
+  AudioEventDriver* driver = source->node()->GetComponent<AudioEventDriver>();
+  if (driver == nullptr) driver = source->node()->AddComponent<AudioEventDriver>();
+  driver->audioSource = source;
+  return driver;
+}
+
+engine::AudioSource* AudioExtend::OnUpdate(engine::AudioSource* source,
+                                           std::function<void(float, float)> handler) {
+  if (AudioEventDriver* driver = GetEventDriver(source)) driver->onUpdate = std::move(handler);
+  return source;
+}
+
+engine::AudioSource* AudioExtend::OnComplete(engine::AudioSource* source, std::function<void()> handler) {
+  if (AudioEventDriver* driver = GetEventDriver(source)) driver->onComplete = std::move(handler);
+  return source;
+}
+
+void AudioExtend::PlayClickSound(engine::Node* clicked) {
+  if (clicked == nullptr) return;
+  if (clicked->name() == kCloseButton)
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySounds(kCloseSound);
+  engine::AudioSource* source = SetClip(GetAudio(clicked, false), kClickClip);
+  if (source != nullptr && source->clip()) source->Play();
+}
+
+}  // namespace candrel

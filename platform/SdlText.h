@@ -1,0 +1,75 @@
+#pragma once
+// Fonts for the window through SDL2_ttf: one font file (found through fontconfig unless a setting
+// names it), opened once per size and style; glyph advances are cached per (glyph, size, style).
+// The same font serves the window's text drawing and the real ITextMeasurer, so what game code
+// measures is what the window draws.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/TextMeasurer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+struct SdlTextSettings {
+  std::string fontPath;                            // empty: ask fontconfig for fontFamily
+  int fontIndex = 0;                               // the face in a collection (.ttc)
+  std::string fontFamily = "WenQuanYi Micro Hei";  // has the Chinese glyphs the game shows
+};
+
+/// The file fontconfig matches for `family` (through fc-match), or empty when it cannot say.
+std::string FindFontFile(const std::string& family);
+
+class SdlFont {
+ public:
+  /// Null, with a warning logged, when no font can be opened; text is then not drawn.
+  static std::shared_ptr<SdlFont> Open(const SdlTextSettings& settings);
+  ~SdlFont();
+  SdlFont(const SdlFont&) = delete;
+  SdlFont& operator=(const SdlFont&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// The face at `size` design pixels in `style`; null (logged once) when it cannot be opened.
+  TTF_Font* Face(int size, engine::FontStyle style);
+
+  struct Glyph {
+    float advance = 0;
+    int minX = 0;  // left bearing; negative when the ink starts left of the pen
+  };
+  /// Metrics of one glyph (the font's missing-glyph box when it has none).
+  const Glyph& GlyphAt(uint32_t codepoint, int size, engine::FontStyle style);
+  engine::FontMetrics Metrics(int size);
+
+ private:
+  SdlFont(std::string path, int index) : path_(std::move(path)), index_(index) {}
+
+  std::string path_;
+  int index_;
+  std::unordered_map<int, TTF_Font*> faces_;  // key: size × 4 + style; null: could not open
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<int, engine::FontMetrics> metrics_;
+};
+
+/// Glyph advances of the real font: what the window draws is exactly this wide.
+class SdlTextMeasurer final : public engine::ITextMeasurer {
+ public:
+  explicit SdlTextMeasurer(std::shared_ptr<SdlFont> font) : font_(std::move(font)) {}
+  float Advance(std::string_view plain, int fontSize, engine::FontStyle style) override;
+  engine::FontMetrics Metrics(int fontSize) override { return font_->Metrics(fontSize); }
+
+ private:
+  std::shared_ptr<SdlFont> font_;
+};
+
+/// A key for caches of per-glyph things.
+inline uint64_t GlyphKey(uint32_t codepoint, int size, engine::FontStyle style) {
+  return static_cast<uint64_t>(codepoint) | (static_cast<uint64_t>(size) << 21) |
+         (static_cast<uint64_t>(style) << 40);
+}
+
+}  // namespace platform

@@ -1,0 +1,343 @@
+// The UI drawn by SDL's software renderer under the dummy video driver: pixels of texts (Chinese
+// included), fills, rounded corners, masks and fades, on a 1080 × 1920 surface so that one pixel
+// is one design pixel; and one frame of the real window with the UI over the world.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/HollowOutMask.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
+#include "platform/SdlText.h"
+#include "platform/SdlUi.h"
+#include "platform/SdlWindow.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::UiRect;
+
+constexpr int kW = 1080, kH = 1920;
+constexpr SDL_Color kBackground{10, 20, 30, 255};
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+class UiRender : public testing::Test {
+ protected:
+  engine::Engine engine;
+  engine::Node* canvas = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::shared_ptr<platform::SdlFont> font;
+  std::unique_ptr<platform::SdlUi> ui;
+  SDL_Texture* green = nullptr;  // the sprite "Sprites/Green": one flat colour
+
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    font = platform::SdlFont::Open({});
+    ASSERT_NE(font, nullptr) << "the UI font (fonts-wqy-microhei) must be installed";
+    ui = std::make_unique<platform::SdlUi>(renderer, font, kH);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 255, 0, 255));
+    green = SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_FreeSurface(pixels);
+    canvas = engine.CreateNode("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+  }
+  void TearDown() override {
+    ui.reset();
+    font.reset();
+    if (green != nullptr) SDL_DestroyTexture(green);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    SDL_Quit();
+  }
+
+  engine::Node* Panel(const char* name, UiRect r, engine::Node* parent = nullptr) {
+    engine::Node* n = engine.CreateNode(name, parent != nullptr ? parent : canvas);
+    auto* rt = n->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({r.width, r.height});
+    rt->SetCanvasPosition({r.x, r.y});
+    return n;
+  }
+  engine::Image* Picture(const char* name, UiRect r, engine::Color c) {
+    auto* image = Panel(name, r)->AddComponent<engine::Image>();
+    image->color = c;
+    return image;
+  }
+  void Draw() {
+    SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderClear(renderer);
+    ui->Draw(engine,
+             [this](const std::string& sprite) { return sprite == "Sprites/Green" ? green : nullptr; });
+    SDL_RenderPresent(renderer);
+  }
+  /// The pixel covering the canvas point (x + 0.5, y + 0.5).
+  Rgb At(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  bool Inked(int x, int y) const {
+    const Rgb c = At(x, y);
+    return std::abs(c.r - kBackground.r) + std::abs(c.g - kBackground.g) + std::abs(c.b - kBackground.b) > 30;
+  }
+  /// How many pixels of the canvas rect differ from the background.
+  int Ink(UiRect r) const {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Inked(x, y) ? 1 : 0;
+    return n;
+  }
+  int InkEverywhere() const { return Ink({0, 0, kW, kH}); }
+};
+
+TEST_F(UiRender, ChineseTextDrawsInsideItsRect) {
+  const UiRect rect{100, 1000, 600, 200};
+  auto* text = Panel("Label", rect)->AddComponent<engine::Text>();
+  text->text = "你好，世界";
+  text->fontSize = 60;
+  Draw();
+  const int inside = Ink(rect);
+  EXPECT_GT(inside, 2000) << "five Chinese glyphs at 60 pixels leave plenty of ink";
+  EXPECT_EQ(InkEverywhere(), inside) << "nothing is drawn outside the rect";
+
+  platform::SdlTextMeasurer measurer(font);
+  const float width = measurer.Width(text->text, 60);
+  EXPECT_FLOAT_EQ(width, 300) << "this font's Chinese glyphs advance one em";
+  int right = 0;
+  for (int x = 100; x < 700; ++x)
+    for (int y = 1000; y < 1200; ++y)
+      if (Inked(x, y)) right = x;
+  EXPECT_LE(right, 100 + width);
+  EXPECT_GT(right, 100 + width - 60) << "the last glyph ends where the measure says";
+}
+
+TEST_F(UiRender, TextIsAlignedWrappedAndColouredByTags) {
+  const UiRect rect{200, 400, 400, 400};
+  auto* text = Panel("Label", rect)->AddComponent<engine::Text>();
+  text->text = "<color=#FF0000>红</color>";
+  text->fontSize = 80;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  Draw();
+  long sx = 0, sy = 0, n = 0;
+  int red = 0;
+  for (int y = 400; y < 800; ++y)
+    for (int x = 200; x < 600; ++x)
+      if (Inked(x, y)) {
+        sx += x;
+        sy += y;
+        ++n;
+        const Rgb c = At(x, y);
+        if (c.r > 150 && c.g < 80 && c.b < 80) ++red;
+      }
+  ASSERT_GT(n, 0);
+  EXPECT_NEAR(static_cast<double>(sx) / n, 400, 12);
+  EXPECT_NEAR(static_cast<double>(sy) / n, 600, 16);
+  EXPECT_GT(red, n / 3) << "the colour tag tints the glyph";
+
+  text->text = "一二三四五六七八";  // 8 × 80 = 640 in a 400-wide rect: two lines
+  text->color = {1, 1, 1, 1};
+  text->alignment = engine::TextAnchor::UpperLeft;
+  Draw();
+  EXPECT_GT(Ink({200, 720, 400, 80}), 100) << "the first line";
+  EXPECT_GT(Ink({200, 620, 400, 90}), 100) << "the wrapped second line";
+  EXPECT_EQ(Ink({200, 400, 400, 200}), 0);
+}
+
+TEST_F(UiRender, FilledImagesCoverTheirShare) {
+  const UiRect rect{100, 100, 400, 200};
+  const double area = rect.width * rect.height;
+  const struct {
+    const char* what;
+    engine::FillMethod method;
+    engine::FillOrigin origin;
+    float amount;
+    bool textured;
+    UiRect filledPart;  // where the covered share must lie
+  } cases[] = {
+      {"horizontal half",
+       engine::FillMethod::Horizontal,
+       engine::FillOrigin::Auto,
+       0.5f,
+       false,
+       {100, 100, 200, 200}},
+      {"horizontal from the right",
+       engine::FillMethod::Horizontal,
+       engine::FillOrigin::Right,
+       0.5f,
+       true,
+       {300, 100, 200, 200}},
+      {"vertical quarter from the top",
+       engine::FillMethod::Vertical,
+       engine::FillOrigin::Top,
+       0.25f,
+       false,
+       {100, 250, 400, 50}},
+      {"radial quarter from the top",
+       engine::FillMethod::Radial360,
+       engine::FillOrigin::Auto,
+       0.25f,
+       false,
+       {300, 200, 200, 100}},
+      {"radial half from the top",
+       engine::FillMethod::Radial360,
+       engine::FillOrigin::Auto,
+       0.5f,
+       true,
+       {300, 100, 200, 200}},
+  };
+  engine::Image* image = Picture("Bar", rect, {1, 1, 1, 1});
+  image->type = engine::ImageType::Filled;
+  for (const auto& c : cases) {
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+    image->sprite = c.textured ? "Sprites/Green" : "";
+    Draw();
+    const int covered = Ink(rect);
+    EXPECT_NEAR(covered / area, c.amount, 0.02) << c.what;
+    EXPECT_NEAR(Ink(c.filledPart), covered, area * 0.01)
+        << c.what << ": the cover lies where the fill starts";
+    EXPECT_EQ(InkEverywhere(), covered) << c.what;
+  }
+  image->fillAmount = 0;
+  Draw();
+  EXPECT_EQ(InkEverywhere(), 0);
+}
+
+TEST_F(UiRender, RoundedRectanglesLeaveTheirCornersEmpty) {
+  engine::Image* panel = Picture("Panel", {100, 100, 300, 200}, {1, 0, 0, 1});
+  panel->cornerRadius = 40;
+  Draw();
+  for (const auto& [x, y] : {std::pair{101, 101}, {398, 101}, {101, 298}, {398, 298}})
+    EXPECT_FALSE(Inked(x, y)) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{250, 200}, {250, 101}, {101, 200}, {398, 200}, {140, 140}})
+    EXPECT_TRUE(Inked(x, y)) << x << "," << y;
+  const double expected = 300.0 * 200.0 - (4 - 3.14159265) * 40 * 40;
+  EXPECT_NEAR(Ink({100, 100, 300, 200}), expected, expected * 0.01);
+}
+
+TEST_F(UiRender, GroupsFadeAndHollowMasksShadeAroundTheirHole) {
+  engine::Image* under = Picture("Under", {0, 0, kW, kH}, {1, 1, 1, 1});
+  under->node()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f);
+  Draw();
+  EXPECT_NEAR(At(500, 500).r, (255 + kBackground.r) / 2, 3);
+
+  under->node()->GetComponent<engine::CanvasGroup>()->SetAlpha(1);
+  engine::Node* mark = Panel("Mark", {400, 800, 200, 100});
+  engine::Image* shade = Picture("Shade", {0, 0, kW, kH}, {0, 0, 0, 1});
+  shade->node()->AddComponent<engine::HollowOutMask>()->SetTarget(
+      mark->GetComponent<engine::RectTransform>());
+  Draw();
+  EXPECT_EQ(At(500, 850).r, 255) << "the hole shows what is below";
+  EXPECT_EQ(At(300, 850).r, 0);
+  EXPECT_EQ(At(500, 950).r, 0);
+  EXPECT_EQ(Ink({400, 800, 200, 100}), 200 * 100);
+}
+
+TEST_F(UiRender, TurnedImagesAreDrawnTurned) {
+  engine::Image* bar = Picture("Bar", {340, 900, 400, 100}, {1, 1, 1, 1});
+  bar->node()->GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.5f});
+  bar->node()->GetComponent<engine::RectTransform>()->SetCanvasPosition({540, 950});
+  bar->node()->SetLocalEulerAngles({0, 0, 90});
+  Draw();
+  EXPECT_TRUE(Inked(540, 1120));
+  EXPECT_TRUE(Inked(540, 780));
+  EXPECT_FALSE(Inked(700, 950)) << "the long side now runs up the screen";
+  EXPECT_NEAR(Ink({0, 0, kW, kH}), 400 * 100, 400 * 100 * 0.02);
+}
+
+TEST(UiFont, AMissingFontWarnsAndDrawsNoText) {
+  testsupport::LogCapture log;
+  platform::SdlTextSettings settings;
+  settings.fontPath = "/nonexistent/font.ttf";
+  EXPECT_EQ(platform::SdlFont::Open(settings), nullptr);
+  EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
+  EXPECT_TRUE(log.Contains("text will not be drawn"));
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  platform::SdlUi ui(renderer, nullptr, 200);
+  engine::Engine engine;
+  engine::Node* canvas = engine.CreateNode("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine.CreateNode("Label", canvas)->AddComponent<engine::Text>()->text = "你好";
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  ui.Draw(engine, [](const std::string&) { return nullptr; });
+  int lit = 0;
+  for (int i = 0; i < 200 * 200; ++i) lit += static_cast<const Uint32*>(surface->pixels)[i] != 0xFF000000u;
+  EXPECT_EQ(lit, 0);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+TEST(UiWindow, TheWindowDrawsTheUiOverTheWorld) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open("test", error, true);
+  ASSERT_NE(window, nullptr) << error;
+  engine::EngineSettings settings;
+  settings.textMeasurer = window->MakeTextMeasurer();
+  ASSERT_NE(settings.textMeasurer, nullptr);
+  engine::Engine engine(std::move(settings));
+  EXPECT_FLOAT_EQ(engine.textMeasurer().Width("你好", 50), 100);
+
+  engine::Node* cam = engine.CreateNode("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->SetLocalPosition({0, 0, -10});
+  cam->AddComponent<engine::Camera>();
+  auto* sprite = engine.CreateNode("Tile")->AddComponent<engine::SpriteRenderer>();
+  sprite->sprite = "Sprites/Missing";  // drawn as a block of its tint
+  sprite->color = {0, 0, 1, 1};
+  sprite->size = {4, 4};
+  engine::Node* canvas = engine.CreateNode("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::Node* badge = engine.CreateNode("Badge", canvas);
+  badge->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 100});  // centred on the screen
+  badge->AddComponent<engine::Image>()->color = {1, 0, 0, 1};
+  window->Render(engine);
+
+  testsupport::TempDir dir;
+  const std::string file = (dir.path() / "frame.png").string();
+  ASSERT_TRUE(window->SaveScreenshot(file));
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  const auto pixel = [&](engine::Vec2 design) {
+    const engine::Vec2 p = window->ToWindowPixels(design);
+    const auto* px = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch +
+                     static_cast<int>(p.x) * 4;
+    return Rgb{px[0], px[1], px[2]};
+  };
+  const Rgb centre = pixel({540, 960});
+  EXPECT_GT(centre.r, 200) << "the UI is on top";
+  EXPECT_LT(centre.b, 50);
+  const Rgb beside = pixel({540 + 150, 960});
+  EXPECT_GT(beside.b, 200) << "the world sprite shows around the badge";
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
