@@ -126,6 +126,15 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
   return error.empty();
 }
 
+/// The process's peak resident memory so far (Linux), or 0 when it cannot be read.
+double PeakMemoryMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0;
+}
+
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
@@ -286,6 +295,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     SDL_Delay(1);
   }
   if (bot) std::printf("%s", bot->Summary().c_str());
+  if (o.secondsGiven) std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
   return 0;
 }
 
