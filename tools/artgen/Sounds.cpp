@@ -718,6 +718,7 @@ std::vector<SoundAsset> SoundEffects() {
       {"Sound/RedPackage/redpack_popup", RedPackPopup, -3, false},
       {"Sound/RedPackage/reward_open_redpack", RewardOpenRedPack, -3, false},
       {"Sound/UI/BtnClose", BtnClose, -6, false},
+      {"Audio/BtnClick", ClickRight, -9, false},  // every button's own click
       {"Sound/UI/setting_select_deselect", SettingToggle, -7, false},
       {"Sound/UI/ui_breakegg_click", BreakEgg, -3, false},
       {"Sound/UI/ui_piggybanks_spill", PiggyBankSpill, -3, false},
