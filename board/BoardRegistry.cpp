@@ -7,10 +7,12 @@
 #include "board/ObjectPool.h"
 #include "board/TileEntity.h"
 #include "engine/Resources.h"
+#include "framework/FrameworkRegistry.h"
 
 namespace candrel {
 
 void RegisterBoardComponents(engine::ComponentRegistry& registry) {
+  RegisterFrameworkComponents(registry);
   registry.Register<GameScene>();
   registry.Register<GamePools>();
   registry.Register<ObjectPool>();
