@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -147,6 +148,23 @@ void Collect(const engine::Node* node, std::vector<DrawItem>& out) {
   for (size_t i = 0; i < node->childCount(); ++i) Collect(node->GetChild(i), out);
 }
 
+// The board's tile animations, drawn from the animator's last trigger and the time since it:
+// a pulse while hinted, a shake for a lone tile, a short squash on landing.
+void Pose(const engine::Animator& animator, float pixelsPerUnit, engine::Vec2& centre, engine::Vec2& size) {
+  constexpr float kPi = 3.14159265f;
+  const float t = animator.stateTime();
+  const std::string& trigger = animator.lastTrigger();
+  if (trigger == "SuggestedMatch") {
+    const float k = 1 + 0.07f * std::sin(t * 2 * kPi * 1.6f);
+    size = size * k;
+  } else if (trigger == "NoMatches" && t < 0.35f) {
+    centre.x += std::sin(t * 60) * 0.08f * (1 - t / 0.35f) * pixelsPerUnit;
+  } else if (trigger == "Falling" && t < 0.18f) {
+    const float q = std::sin(kPi * t / 0.18f);
+    size = {size.x * (1 + 0.08f * q), size.y * (1 - 0.12f * q)};
+  }
+}
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
@@ -165,8 +183,9 @@ void SdlWindow::Render(engine::Engine& engine) {
     for (const DrawItem& item : items) {
       const engine::SpriteRenderer& s = *item.sprite;
       const engine::Node& n = *s.node();
-      const engine::Vec2 centre = camera->WorldToScreenPoint(n.position());
-      const engine::Vec2 size = s.boundsSize();
+      engine::Vec2 centre = camera->WorldToScreenPoint(n.position());
+      engine::Vec2 size = s.boundsSize();
+      if (const auto* animator = n.GetComponent<engine::Animator>()) Pose(*animator, pixelsPerUnit, centre, size);
       SDL_FRect dst{centre.x - size.x * pixelsPerUnit / 2, kDesignHeight - centre.y - size.y * pixelsPerUnit / 2,
                     size.x * pixelsPerUnit, size.y * pixelsPerUnit};
       if (dst.w < 0.5f || dst.h < 0.5f || s.color.a <= 0) continue;
