@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/HeadlessBot.h"
-#include "board/TileEntity.h"
 #include "board/BoardRegistry.h"
 #include "board/GameMgr.h"
 #include "board/GameScene.h"
 #include "board/Level.h"
+#include "board/TileEntity.h"
 #include "economy/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -71,13 +71,15 @@ bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out,
     if (!(words >> l.at >> l.command) || l.at < 0 ||
         (l.command != "tap" && l.command != "screenshot" && l.command != "quit") ||
         (l.command != "quit" && !(words >> l.argument))) {
-      error = file.string() + ":" + std::to_string(number) + ": expected \"<seconds> tap <cell>\", "
+      error = file.string() + ":" + std::to_string(number) +
+              ": expected \"<seconds> tap <cell>\", "
               "\"<seconds> screenshot <file>\" or \"<seconds> quit\"";
       return false;
     }
     out.push_back(l);
   }
-  std::stable_sort(out.begin(), out.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
   return true;
 }
 
@@ -106,7 +108,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     if (a == "--seconds") {
       o.seconds = std::strtod(v, &end);
       o.secondsGiven = true;
-      if (*end != '\0' || !(o.seconds > 0) || o.seconds > 86400) error = "--seconds expects 0 < seconds <= 86400";
+      if (*end != '\0' || !(o.seconds > 0) || o.seconds > 86400)
+        error = "--seconds expects 0 < seconds <= 86400";
     } else if (a == "--seed") {
       o.seed = std::strtoull(v, &end, 10);
       if (*end != '\0' || *v == '\0' || *v == '-') error = "--seed expects a whole number";

@@ -34,7 +34,8 @@ void BM_RenderFrameBoardWithEffects(benchmark::State& state) {
       w.Step(1.0f / 60.0f);
       bot.AfterFrame();
       window->Render(w.engine());
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      micros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
   }
   std::sort(micros.begin(), micros.end());

@@ -4,29 +4,19 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/StringUtil.h"
 #include "framework/AudioClipLoader.h"
 #include "framework/ProfileManager.h"
 #include "framework/ResourceMgr.h"
 #include "framework/SoundManager.h"
 
 namespace candrel {
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool AudioExtend::ReadSwitch(std::string_view key) {
   const std::string text = ProfileManager::Instance()->GetString(key, "true");
-  if (EqualsIgnoringCase(text, "true")) return true;
-  if (EqualsIgnoringCase(text, "false")) return false;
+  if (engine::EqualsIgnoringCase(text, "true")) return true;
+  if (engine::EqualsIgnoringCase(text, "false")) return false;
   engine::LogWarning("AudioExtend: '" + std::string(key) + "' holds '" + text +
                      "', not True or False; taken as on");
   return true;

@@ -1,7 +1,7 @@
 #include "framework/LogicTips.h"
 
-#include "engine/Engine.h"
 #include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "framework/ResourceMgr.h"
@@ -54,7 +54,6 @@ void LogicTips::AddTips(std::string_view content) {
   if (auto* rect = toast->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, 350});
   if (auto* view = toast->GetComponent<TipsView>()) view->StartTips(content);
 }
-
 
 const std::vector<LogicTips::Tip>& LogicTips::Shown() {
   return Tips();

@@ -1,6 +1,7 @@
 #include "framework/TemplateMgr.h"
 
 #include "engine/Resources.h"
+#include "engine/StringUtil.h"
 #include "framework/ResourceMgr.h"
 
 namespace candrel {
@@ -13,13 +14,6 @@ TemplateMgr::FatalTableErrorHandler& FatalHandler() {
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -103,7 +97,7 @@ std::vector<int> TemplateMgr::MatchColumns(const PropertyTable& properties) cons
     if (!mRows.empty()) {
       const std::vector<std::string>& header = mRows.front().cells;
       for (size_t c = 0; c < header.size() && found < 0; ++c)
-        if (EqualsIgnoringCase(header[c], property.name)) found = static_cast<int>(c);
+        if (engine::EqualsIgnoringCase(header[c], property.name)) found = static_cast<int>(c);
     }
     columns.push_back(found);
   }

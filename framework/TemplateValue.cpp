@@ -1,4 +1,5 @@
 #include "framework/TemplateValue.h"
+#include "engine/StringUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,15 +28,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 /// An optional sign and decimal digits, nothing else: sets `negative` and `magnitude`. Magnitudes
@@ -140,26 +132,6 @@ std::optional<char32_t> ReadCodePoint(std::string_view s) {
   return cp;
 }
 
-std::string EncodeUtf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 template <class T>
 std::string ShortestText(T value) {
   char buffer[64];
@@ -211,9 +183,11 @@ std::string ValueText(const TemplateValue& value) {
           return v ? "True" : "False";
         else if constexpr (std::is_same_v<V, char>)
           return std::string(1, v);
-        else if constexpr (std::is_same_v<V, char32_t>)
-          return EncodeUtf8(v);
-        else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>)
+        else if constexpr (std::is_same_v<V, char32_t>) {
+          std::string utf8;
+          engine::AppendUtf8(utf8, v);
+          return utf8;
+        } else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>)
           return ShortestText(v);
         else if constexpr (std::is_same_v<V, engine::Decimal>)
           return v.ToString();
@@ -234,8 +208,8 @@ std::optional<TemplateValue> ConvertCell(const ValueType& type, std::string_view
   switch (type.kind) {
     case ValueKind::Bool: {
       const std::string_view s = Trim(text);
-      if (EqualsIgnoringCase(s, "true")) return TemplateValue(true);
-      if (EqualsIgnoringCase(s, "false")) return TemplateValue(false);
+      if (engine::EqualsIgnoringCase(s, "true")) return TemplateValue(true);
+      if (engine::EqualsIgnoringCase(s, "false")) return TemplateValue(false);
       return std::nullopt;
     }
     case ValueKind::Char:

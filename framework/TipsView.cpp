@@ -21,7 +21,8 @@ void TipsView::StartTips(std::string_view content) {
   if (engine::Node* labelNode = node()->Find("Label")) {
     if (auto* label = labelNode->GetComponent<engine::Text>()) {
       const float width = engine().textMeasurer().Width(content, label->fontSize);
-      if (auto* rect = labelNode->GetComponent<engine::RectTransform>(); rect != nullptr && rect->size().x > width)
+      if (auto* rect = labelNode->GetComponent<engine::RectTransform>();
+          rect != nullptr && rect->size().x > width)
         rect->SetSize({width, rect->size().y});
       label->text = std::string(content);
     }

@@ -1,4 +1,5 @@
 #include "framework/XlsxReader.h"
+#include "engine/StringUtil.h"
 
 #include <zip.h>
 
@@ -144,24 +145,6 @@ std::string RelsOf(const std::string& source) {
   return dir + "_rels/" + file + ".rels";
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 /// The UTF-16 unit of an escape "_xHHHH_" at `at`, or -1.
 int EscapeAt(std::string_view s, size_t at) {
   if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
@@ -191,8 +174,8 @@ std::string DecodeEscapes(std::string_view s) {
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       const int low = EscapeAt(s, i + 7);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
-                            (static_cast<std::uint32_t>(low) - 0xDC00));
+        engine::AppendUtf8(out, 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                                    (static_cast<std::uint32_t>(low) - 0xDC00));
         i += 14;
         continue;
       }
@@ -200,7 +183,7 @@ std::string DecodeEscapes(std::string_view s) {
     if (unit >= 0xD800 && unit <= 0xDFFF) {  // a lone surrogate stays as written
       out.append(s.substr(i, 7));
     } else {
-      AppendUtf8(out, static_cast<std::uint32_t>(unit));
+      engine::AppendUtf8(out, static_cast<std::uint32_t>(unit));
     }
     i += 7;
   }

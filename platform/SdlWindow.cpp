@@ -37,15 +37,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kDesignWidth / 2, kDesignHeight / 2,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth / 2,
+                       kDesignHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     error = SDL_GetError();
     SDL_Quit();
     return nullptr;
   }
-  const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  const Uint32 flags =
+      software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (renderer == nullptr && !software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
@@ -102,7 +103,8 @@ void SdlWindow::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        const float scale = std::min(w / static_cast<float>(kDesignWidth), h / static_cast<float>(kDesignHeight));
+        const float scale =
+            std::min(w / static_cast<float>(kDesignWidth), h / static_cast<float>(kDesignHeight));
         const float offX = (w - kDesignWidth * scale) / 2, offY = (h - kDesignHeight * scale) / 2;
         const float x = (e.tfinger.x * w - offX) / scale, y = (e.tfinger.y * h - offY) / scale;
         push(e.type == SDL_FINGERDOWN ? engine::PointerPhase::Down : engine::PointerPhase::Up, x, y);
@@ -126,7 +128,8 @@ SDL_Texture* SdlWindow::Texture(engine::Engine& engine, const std::string& sprit
   const auto file = engine.resources().Locate(sprite, {".png"});
   if (!file.empty()) {
     texture = IMG_LoadTexture(renderer_, file.string().c_str());
-    if (texture == nullptr) engine::LogError("window: cannot load '" + file.string() + "': " + IMG_GetError());
+    if (texture == nullptr)
+      engine::LogError("window: cannot load '" + file.string() + "': " + IMG_GetError());
   }
   textures_.emplace(sprite, texture);
   return texture;
@@ -165,7 +168,9 @@ void Pose(const engine::Animator& animator, float pixelsPerUnit, engine::Vec2& c
   }
 }
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -185,9 +190,11 @@ void SdlWindow::Render(engine::Engine& engine) {
       const engine::Node& n = *s.node();
       engine::Vec2 centre = camera->WorldToScreenPoint(n.position());
       engine::Vec2 size = s.boundsSize();
-      if (const auto* animator = n.GetComponent<engine::Animator>()) Pose(*animator, pixelsPerUnit, centre, size);
-      SDL_FRect dst{centre.x - size.x * pixelsPerUnit / 2, kDesignHeight - centre.y - size.y * pixelsPerUnit / 2,
-                    size.x * pixelsPerUnit, size.y * pixelsPerUnit};
+      if (const auto* animator = n.GetComponent<engine::Animator>())
+        Pose(*animator, pixelsPerUnit, centre, size);
+      SDL_FRect dst{centre.x - size.x * pixelsPerUnit / 2,
+                    kDesignHeight - centre.y - size.y * pixelsPerUnit / 2, size.x * pixelsPerUnit,
+                    size.y * pixelsPerUnit};
       if (dst.w < 0.5f || dst.h < 0.5f || s.color.a <= 0) continue;
       const engine::Vec3 scale = n.lossyScale();
       int flip = SDL_FLIP_NONE;
@@ -228,7 +235,8 @@ bool SdlWindow::SaveScreenshot(const std::string& file) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0 &&
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                 surface->pitch) == 0 &&
             IMG_SavePNG(surface, file.c_str()) == 0;
   if (!ok) engine::LogError("window: cannot save a screenshot to '" + file + "': " + SDL_GetError());
   SDL_FreeSurface(surface);

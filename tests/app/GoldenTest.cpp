@@ -20,8 +20,9 @@ std::string Bytes(const std::filesystem::path& file) {
 TEST(Golden, TheScriptedBoardRunMatchesTheKeptFrames) {
   testsupport::TempDir dir;
   const std::filesystem::path golden = std::filesystem::path(CANDREL_SOURCE_DIR) / "tests" / "golden";
-  const std::string command = "cd '" + dir.path().string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                              CANDREL_BINARY + "' --data '" + CANDREL_SOURCE_DIR + "/data' --seed 4 --script '" +
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + CANDREL_BINARY +
+                              "' --data '" + CANDREL_SOURCE_DIR + "/data' --seed 4 --script '" +
                               (golden / "board.script").string() + "' > run.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"opening.png", "falling.png", "settled.png"}) {

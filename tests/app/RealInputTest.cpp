@@ -29,14 +29,18 @@ std::vector<Cell> ReadCells(const std::filesystem::path& file) {
   std::vector<Cell> cells;
   if (!engine::ParseJson(text.str(), doc, error) || doc.Find("cells") == nullptr) return cells;
   for (const engine::JsonValue& c : doc.Find("cells")->Items())
-    cells.push_back({*c.Find("x")->AsDouble(), *c.Find("y")->AsDouble(), static_cast<int>(*c.Find("colour")->AsInt64())});
+    cells.push_back(
+        {*c.Find("x")->AsDouble(), *c.Find("y")->AsDouble(), static_cast<int>(*c.Find("colour")->AsInt64())});
   return cells;
 }
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0; }
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}
 
 TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/setup";
+  if (!Have("xvfb-run") || !Have("xdotool"))
+    GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/setup";
   testsupport::TempDir dir;
   const std::string bin = CANDREL_BINARY, data = std::string(CANDREL_SOURCE_DIR) + "/data";
   const std::string cd = "cd '" + dir.path().string() + "' && ";
@@ -52,7 +56,8 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   int target = -1;
   for (int i = 0; i < 49 && target < 0; ++i) {
     const int x = i % 7, y = i / 7;
-    if ((x + 1 < 7 && start[i + 1].colour == start[i].colour) || (y + 1 < 7 && start[i + 7].colour == start[i].colour))
+    if ((x + 1 < 7 && start[i + 1].colour == start[i].colour) ||
+        (y + 1 < 7 && start[i + 7].colour == start[i].colour))
       target = i;
   }
   ASSERT_GE(target, 0) << "the opening board has a pair";
@@ -64,11 +69,13 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       // The X11 and GL libraries keep small allocations until exit; under AddressSanitizer their
       // leak report would fail the run, so leak checking is off for this one process (memory
       // errors are still caught, and the scripted runs check our own leaks).
-      cd + "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
+      cd +
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
       bin + "' --data '" + data +
       "' --seed 3 --seconds 4 --screenshot end.png > window.log 2>&1 & pid=\\$!; "
       "wid=\\$(xdotool search --sync --name '^Candrel$' | head -n 1); "
-      "xdotool mousemove --window \\$wid " + click + " click 1; wait \\$pid\"";
+      "xdotool mousemove --window \\$wid " +
+      click + " click 1; wait \\$pid\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::vector<Cell> end = ReadCells(dir.path() / "end.png.json");
   ASSERT_EQ(end.size(), 49u);
