@@ -23,7 +23,7 @@ using candrel::XlsxSheet;
 
 /// A sheet as rows of cell texts; an empty text writes no cell, "||" splits a text into runs that
 /// alternate plain and bold (a rich string).
-using SheetSpec = std::vector<std::vector<std::string>>;
+using SheetCells = std::vector<std::vector<std::string>>;
 
 std::vector<std::string> SplitRuns(const std::string& text) {
   std::vector<std::string> runs;
@@ -36,7 +36,7 @@ std::vector<std::string> SplitRuns(const std::string& text) {
 }
 
 /// Writes a workbook with libxlsxwriter: shared strings, or inline strings when `inlineStrings`.
-void WriteWorkbook(const std::filesystem::path& path, const std::vector<SheetSpec>& sheets,
+void WriteWorkbook(const std::filesystem::path& path, const std::vector<SheetCells>& sheets,
                    bool inlineStrings) {
   lxw_workbook_options options{};
   options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
@@ -44,11 +44,11 @@ void WriteWorkbook(const std::filesystem::path& path, const std::vector<SheetSpe
   ASSERT_NE(workbook, nullptr);
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);
-  for (const SheetSpec& spec : sheets) {
+  for (const SheetCells& cells : sheets) {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    for (size_t r = 0; r < spec.size(); ++r) {
-      for (size_t c = 0; c < spec[r].size(); ++c) {
-        const std::string& text = spec[r][c];
+    for (size_t r = 0; r < cells.size(); ++r) {
+      for (size_t c = 0; c < cells[r].size(); ++c) {
+        const std::string& text = cells[r][c];
         if (text.empty()) continue;
         const auto row = static_cast<lxw_row_t>(r);
         const auto col = static_cast<lxw_col_t>(c);
@@ -135,7 +135,7 @@ class Language : public frameworktest::FrameworkTest {
   engine::FakeDevice& Device() { return static_cast<engine::FakeDevice&>(engine.device()); }
   std::filesystem::path Temp(const std::string& name) const { return data.path() / name; }
   /// Writes `sheets` to a workbook file and reads it.
-  bool Read(const std::vector<SheetSpec>& sheets, bool inlineStrings = false) {
+  bool Read(const std::vector<SheetCells>& sheets, bool inlineStrings = false) {
     const auto path = Temp("probe.xlsx");
     WriteWorkbook(path, sheets, inlineStrings);
     return LanguageUtil::ReadData(path);
@@ -193,12 +193,12 @@ TEST_F(Language, TheShippedWorkbookHoldsEveryTextOfItsSource) {
 TEST_F(Language, SmallWorkbooksReadByTheLanguageColumnRule) {
   struct Case {
     const char* what;
-    std::vector<SheetSpec> sheets;
+    std::vector<SheetCells> sheets;
     std::string language;
     std::map<std::string, std::string> expected;
     std::vector<std::string> absent = {};
   };
-  const SheetSpec simple = {{"Key", "English"}, {"a", "A text"}};
+  const SheetCells simple = {{"Key", "English"}, {"a", "A text"}};
   const std::vector<Case> cases = {
       {"plain texts", {simple}, "English", {{"a", "A text"}, {"Key", "English"}}},
       {"rich text runs are joined",
