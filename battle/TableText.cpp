@@ -1,6 +1,8 @@
 #include "battle/TableText.h"
 
-#include <charconv>
+#include <climits>
+
+#include "framework/TemplateValue.h"
 
 namespace candrel {
 
@@ -19,16 +21,9 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
 }
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  const auto value = ParseIntegerCell(text, INT32_MIN, INT32_MAX);
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
 }
 
 }  // namespace candrel

@@ -167,6 +167,10 @@ int OrderFloat(double a, double b) {
 
 }  // namespace
 
+std::optional<std::int64_t> ParseIntegerCell(std::string_view text, std::int64_t lo, std::int64_t hi) {
+  return ReadSigned(text, lo, hi);
+}
+
 std::string_view ValueKindName(ValueKind kind) {
   static constexpr std::string_view names[] = {"Bool",   "Char",    "Char32", "Int8",   "Int16",  "Int32",
                                                "Int64",  "UInt8",   "UInt16", "UInt32", "UInt64", "Float",

@@ -231,6 +231,9 @@ bool Unbox(const TemplateValue& value, T& out) {
 /// The value as a cell would show it ("12", "True", "Hited", "0.30"), for messages.
 std::string ValueText(const TemplateValue& value);
 
+/// A decimal integer cell (blanks around it and a sign allowed) within [lo, hi], or nullopt.
+std::optional<std::int64_t> ParseIntegerCell(std::string_view text, std::int64_t lo, std::int64_t hi);
+
 /// Converts one cell to a value of `type`: nullopt when the text does not convert or the type takes
 /// no cells. See TemplateMgr::ReadValue for the rules.
 std::optional<TemplateValue> ConvertCell(const ValueType& type, std::string_view text);

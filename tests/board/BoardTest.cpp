@@ -16,11 +16,6 @@ using testsupport::BoardWorld;
 //   0: 1 2 3 4 0 0 2        cells 4, 5, 12 and 19 are an L of colour 0
 //   1: 2 3 1 4 3 0 1        cells 3 and 10 are a pair of colour 4
 //   2: 3 4 2 1 2 0 4        cell 0 is alone
-BoardWorld::Options Tutorial() {
-  BoardWorld::Options o;
-  o.guideStep = 8;
-  return o;
-}
 
 std::set<int> Group(BoardWorld& w, int idx) {
   std::vector<engine::Node*> group;
@@ -31,7 +26,7 @@ std::set<int> Group(BoardWorld& w, int idx) {
 }
 
 TEST(BoardSetUp, GuideStepChoosesTheLevelAndTheGridIsLaidOutRowMajor) {
-  BoardWorld tutorial(Tutorial());
+  BoardWorld tutorial(BoardWorld::Tutorial());
   ASSERT_TRUE(tutorial.ready());
   EXPECT_EQ(tutorial.scene().level.id, 1);
   BoardWorld later;  // guide step 9
@@ -76,14 +71,14 @@ TEST(BoardSetUp, RandomTilesDrawFromTheAvailableColoursAndTheSeedRepeats) {
 }
 
 TEST(BoardMatches, FloodFillFindsTheWholeGroupFromAnyMemberAndNothingForALoneTile) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   for (int member : {4, 5, 12, 19}) EXPECT_EQ(Group(w, member), (std::set<int>{4, 5, 12, 19})) << member;
   EXPECT_EQ(Group(w, 3), (std::set<int>{3, 10}));
   EXPECT_TRUE(Group(w, 0).empty());
 }
 
 TEST(BoardTaps, AGroupClearsAndTheColumnRefillsInTheFallTime) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   const engine::Node* above = w.scene().tileEntities[26];  // row 3 of column 5, under the L
   w.Tap(5);
   for (int cell : {4, 5, 12, 19}) EXPECT_EQ(w.scene().tileEntities[cell], nullptr) << cell;
@@ -108,7 +103,7 @@ TEST(BoardTaps, AGroupClearsAndTheColumnRefillsInTheFallTime) {
 }
 
 TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   engine::Node* lone = w.scene().tileEntities[0];
   w.Tap(0);
   w.RunFor(1.0);
@@ -121,7 +116,7 @@ TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
 }
 
 TEST(BoardTaps, ASecondPressWithin400MsIsIgnoredAndDoesNotRestartTheGuard) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   w.Tap(0);  // passes the guard (a miss)
   w.RunFor(0.2);
   w.Tap(3);  // 0.22 s later: ignored
@@ -132,7 +127,7 @@ TEST(BoardTaps, ASecondPressWithin400MsIsIgnoredAndDoesNotRestartTheGuard) {
 }
 
 TEST(BoardTaps, TapsWaitWhileTheBoardIsHeld) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   candrel::GameMgr::Instance().IsSkilling = true;
   w.Tap(3);
   EXPECT_NE(w.scene().tileEntities[3], nullptr);
@@ -143,7 +138,7 @@ TEST(BoardTaps, TapsWaitWhileTheBoardIsHeld) {
 }
 
 TEST(BoardGravity, StonesStopFallsAndCellsUnderThemStayEmpty) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   candrel::GameScene& s = w.scene();
   // Column 0: a stone in row 3; clear rows 2 and 5 by hand.
   engine::Node* stone = w.engine().CreateNode("Stone");
@@ -165,7 +160,7 @@ TEST(BoardGravity, StonesStopFallsAndCellsUnderThemStayEmpty) {
 }
 
 TEST(BoardTaps, NoNodeIsMadeOrFreedPerMoveOncePoolsAreWarm) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   w.Tap(5);
   w.RunFor(1.0);
   size_t nodes = 0;

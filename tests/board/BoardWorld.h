@@ -40,6 +40,13 @@ class BoardWorld {
     bool init = true;   // send "MSG_GAME_INIT" once the scene has started
   };
 
+  /// The tutorial board (Levels/1): guide step 8.
+  static Options Tutorial() {
+    Options o;
+    o.guideStep = 8;
+    return o;
+  }
+
   BoardWorld() : BoardWorld(Options{}) {}
   explicit BoardWorld(Options options) : engine_(Settings(options)) {
     candrel::RegisterBoardComponents(engine_.components());

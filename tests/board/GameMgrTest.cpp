@@ -9,12 +9,6 @@ namespace {
 
 using testsupport::BoardWorld;
 
-BoardWorld::Options Tutorial() {
-  BoardWorld::Options o;
-  o.guideStep = 8;
-  return o;
-}
-
 TEST(GameMgrTest, InitGuideRestartsAnUnfinishedTutorialAndMarksAFinishedOne) {
   const struct {
     int step, expected;
@@ -54,7 +48,7 @@ TEST(GameMgrTest, BoardSettingsAndReviewModeComeFromTheRemoteConfiguration) {
 }
 
 TEST(BoardFeedback, TapsSoundVibrateAndReportAndTheSwitchesSilenceThem) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   auto& audio = static_cast<engine::RecordingAudio&>(w.engine().audio());
   auto& bridge = static_cast<engine::RecordingNativeBridge&>(w.engine().nativeBridge());
   auto& analytics = static_cast<engine::RecordingAnalytics&>(w.engine().analytics());

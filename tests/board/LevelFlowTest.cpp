@@ -10,12 +10,6 @@ namespace {
 
 using testsupport::BoardWorld;
 
-BoardWorld::Options Tutorial() {
-  BoardWorld::Options o;
-  o.guideStep = 8;
-  return o;
-}
-
 // Recolours the board so that no two neighbours match: (x + 2y) mod 5 differs along rows and columns.
 void MakeStuck(BoardWorld& w) {
   for (int i = 0; i < 49; ++i)
@@ -24,7 +18,7 @@ void MakeStuck(BoardWorld& w) {
 }
 
 TEST(LevelFlow, ALoneTapCountsThePenaltyDownOneStepEveryTenthOfASecond) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   candrel::GameScene& s = w.scene();
   const struct { int limit, penalty, expectedEnd; } cases[] = {{10, 3, 7}, {1, 3, 0}, {5, 0, 5}};
   for (const auto& c : cases) {
@@ -42,7 +36,7 @@ TEST(LevelFlow, ALoneTapCountsThePenaltyDownOneStepEveryTenthOfASecond) {
 }
 
 TEST(LevelFlow, AfterThePauseAGroupPulsesWithTheHandAndATapEndsTheHint) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   w.RunFor(4.9);
   EXPECT_FALSE(w.scene().suggestedMatch) << "tip_delay is 5 s";
   w.RunFor(0.2);
@@ -67,7 +61,7 @@ TEST(LevelFlow, AfterThePauseAGroupPulsesWithTheHandAndATapEndsTheHint) {
 
 TEST(LevelFlow, NoHintWhileTheTutorialOrTheBattleHoldsTheBoard) {
   for (const bool guide : {true, false}) {
-    BoardWorld w(Tutorial());
+    BoardWorld w(BoardWorld::Tutorial());
     (guide ? candrel::GameMgr::Instance().IsGuide : candrel::GameMgr::Instance().IsSkilling) = true;
     w.RunFor(30);
     EXPECT_FALSE(w.scene().suggestedMatch);
@@ -76,7 +70,7 @@ TEST(LevelFlow, NoHintWhileTheTutorialOrTheBattleHoldsTheBoard) {
 
 TEST(LevelFlow, AStuckBoardIsReshuffledTwoSecondsAfterTheTip) {
   candrel::LogicTips::Clear();
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   MakeStuck(w);
   w.RunFor(5.1);
   ASSERT_EQ(candrel::LogicTips::Shown().size(), 1u);
@@ -97,7 +91,7 @@ TEST(LevelFlow, AStuckBoardIsReshuffledTwoSecondsAfterTheTip) {
 }
 
 TEST(LevelFlow, EnergyDoneResetsTheMeterOneSecondLater) {
-  BoardWorld w(Tutorial());
+  BoardWorld w(BoardWorld::Tutorial());
   int inits = 0;
   struct Listener : engine::Object, candrel::IMsgReceiver {};
   Listener listener;
