@@ -180,6 +180,8 @@ void RectTransform::SyncLocalPosition() {
   if (node() == nullptr) return;
   Node& n = *node();
   anchoredPosition_ = anchoredPosition();
+  const Vec3 p = n.localPosition();
+  written_ = {p.x, p.y};  // the pending move is now part of anchoredPosition_: count it once
   Vec2 at;
   if (IsUiRoot(n)) {
     if (n.GetComponent<Canvas>() == nullptr) return;  // not (yet) in a canvas: leave it where it is
@@ -187,7 +189,6 @@ void RectTransform::SyncLocalPosition() {
   } else {
     at = PivotInParent(*this, UiFrameOf(*n.parent()).local);
   }
-  const Vec3 p = n.localPosition();
   if (p.x != at.x || p.y != at.y) n.SetLocalPosition({at.x, at.y, p.z});
   written_ = at;
 }

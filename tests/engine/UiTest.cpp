@@ -181,6 +181,31 @@ TEST_F(Ui, NodePositionsReadAsCanvasPixelsAndMovesShiftTheAnchoredPosition) {
   EXPECT_NEAR(n->position().y, 500, 1e-3);
 }
 
+TEST_F(Ui, MoveTweensOnRectTransformsGoStraightToWhereTheyAreSentAcrossFrames) {
+  engine::Node* area = engine.CreateNode("Area", canvas);
+  Place(area, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-300, 0}, {10, 10});
+  area->SetLocalScale({0.8f, 0.8f, 1});
+  engine::Node* n = engine.CreateNode("Figure", area);
+  engine::RectTransform* rt = Place(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  engine.Tick(kStep);
+  const float start = n->position().x;
+  engine::DOMoveX(n, start + 400, 0.1f);
+  float last = start;
+  for (int f = 0; f < 12; ++f) {  // the rect transform writes the position back every frame
+    engine.Tick(kStep);
+    EXPECT_GE(n->position().x, last - 1e-3f) << "frame " << f;
+    EXPECT_LE(n->position().x, start + 400 + 1e-3f) << "frame " << f;
+    last = n->position().x;
+  }
+  EXPECT_NEAR(n->position().x, start + 400, 1e-3);
+  EXPECT_NEAR(rt->anchoredPosition().x, 500, 1e-2) << "400 canvas pixels are 500 in the area's scaled space";
+
+  engine::DOLocalMove(n, {-10, 0, 0}, 0.1f).OnComplete([n] { engine::DOLocalMove(n, {0, 0, 0}, 0.1f); });
+  for (int f = 0; f < 20; ++f) engine.Tick(kStep);
+  EXPECT_NEAR(n->localPosition().x, 0, 1e-3);
+  EXPECT_NEAR(rt->anchoredPosition().x, 0, 1e-3);
+}
+
 TEST_F(Ui, ACornerAnchoredChildFollowsItsParentWhenTheParentResizes) {
   engine::Node* skin = Panel("Skin", canvas, {100, 100, 400, 400});
   engine::Node* close = engine.CreateNode("Btn_Close", skin);
