@@ -38,6 +38,10 @@
 // when the playhead reaches or crosses its time, once per pass, and again when backwards play
 // crosses it. A Restart loop of a sequence silently resets every item to its start before the next
 // pass. Nested tweens are skipped once their own target dies; the sequence dies with its owner.
+// A sequence that has started may still grow at its end (Append, AppendCallback, AppendInterval)
+// while it is top-level, plays once with the linear ease and its playhead is short of its end: the
+// timeline gets longer and the playhead carries on into the new items, exactly as if they had been
+// there from the start. Callbacks may do this too, so entries are found again by index after a call.
 // Controls on a nested tween (Kill, Pause, Goto...) are ignored: the sequence drives it.
 //
 // Steady state. Stepping allocates nothing: nodes are written directly, paths and shakes keep
@@ -565,7 +569,7 @@ class TweenWorld {
   enum class Place { Append, Join, Insert };
 
   void AddToSequence(SequenceCore& s, const TweenRef& ref, Place place, double at, const char* what) {
-    if (!Editable(s, what)) return;
+    if (!Editable(s, what, place == Place::Append)) return;
     TweenCore* item = ref.Resolve();
     if (item == nullptr || ref.World() != this) {
       LogError(std::string("Sequence.") + what + ": the tween is not active");
@@ -599,7 +603,7 @@ class TweenWorld {
   }
 
   void AddCallback(SequenceCore& s, std::function<void()> fn, bool append, double at) {
-    if (!Editable(s, append ? "AppendCallback" : "InsertCallback")) return;
+    if (!Editable(s, append ? "AppendCallback" : "InsertCallback", append)) return;
     Entry e;
     e.at = e.begin = e.end = append ? s.duration : at;
     e.callback = std::move(fn);
@@ -608,7 +612,7 @@ class TweenWorld {
   }
 
   void AddInterval(SequenceCore& s, double seconds, bool prepend) {
-    if (!Editable(s, prepend ? "PrependInterval" : "AppendInterval")) return;
+    if (!Editable(s, prepend ? "PrependInterval" : "AppendInterval", !prepend)) return;
     if (prepend) {
       for (Entry& e : s.entries) {
         e.at += seconds;
@@ -650,11 +654,7 @@ class TweenWorld {
     return false;
   }
 
-  static void Call(std::function<void()>& slot) {
-    if (!slot) return;
-    // Moved out while it runs, so the callback may replace itself or kill its tween safely.
-    std::function<void()> fn = std::move(slot);
-    slot = nullptr;
+  static void Invoke(std::function<void()>& fn) {
     try {
       fn();
     } catch (const std::exception& e) {
@@ -662,7 +662,25 @@ class TweenWorld {
     } catch (...) {
       LogError("tween callback threw an unknown exception");
     }
+  }
+
+  static void Call(std::function<void()>& slot) {
+    if (!slot) return;
+    // Moved out while it runs, so the callback may replace itself or kill its tween safely.
+    std::function<void()> fn = std::move(slot);
+    slot = nullptr;
+    Invoke(fn);
     if (!slot) slot = std::move(fn);
+  }
+
+  // A sequence's callback item. The callback may grow the sequence, which moves its entries, so the
+  // entry is found again by its index (growth only adds after it) to put the callback back.
+  static void CallEntry(SequenceCore& s, size_t i) {
+    if (!s.entries[i].callback) return;
+    std::function<void()> fn = std::move(s.entries[i].callback);
+    s.entries[i].callback = nullptr;
+    Invoke(fn);
+    if (i < s.entries.size() && !s.entries[i].callback) s.entries[i].callback = std::move(fn);
   }
 
   bool Fire(TweenCore& t, Callback which) {
@@ -671,10 +689,21 @@ class TweenWorld {
     return Usable(t);
   }
 
-  bool Editable(SequenceCore& s, const char* what) {
+  // Before a sequence starts anything may be added. Once it plays, it may still grow at its end
+  // while that leaves what has played untouched: a top-level sequence playing once, linearly, whose
+  // playhead is short of its end (at the end it completes, or has just completed, in this step).
+  bool Editable(SequenceCore& s, const char* what, bool atEnd) {
     if (!s.started) return true;
-    LogError(std::string("Sequence.") + what + ": the sequence has already started");
+    if (atEnd && Growable(s)) return true;
+    LogError(std::string("Sequence.") + what +
+             (atEnd ? ": the sequence has already started and can no longer grow"
+                    : ": the sequence has already started"));
     return false;
+  }
+
+  static bool Growable(const SequenceCore& s) {
+    return s.parent == nullptr && !s.complete && s.loops == 1 && s.ease == Ease::Linear &&
+           s.loopPos + kEps < s.duration;
   }
 
   static void InsertEntry(SequenceCore& s, Entry e) {
@@ -847,7 +876,8 @@ class TweenWorld {
     const double c0 = s.content;
     const bool forward = c1 > c0 ? true : (c1 < c0 ? false : forwardHint);
     s.content = c1;
-    std::vector<Entry>& entries = s.entries;  // fixed once the sequence started
+    // Callbacks may grow the sequence: entries are re-read by index after every call.
+    std::vector<Entry>& entries = s.entries;
     if (forward) {
       for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
@@ -856,7 +886,7 @@ class TweenWorld {
           if (e.passed) continue;
           e.passed = true;
           if (fire) {
-            Call(e.callback);
+            CallEntry(s, i);
             if (!Usable(s)) return false;
           }
           continue;
@@ -876,7 +906,7 @@ class TweenWorld {
           if (!e.passed || e.begin < c1 - kEps) continue;
           e.passed = false;
           if (fire) {
-            Call(e.callback);
+            CallEntry(s, i);
             if (!Usable(s)) return false;
           }
           continue;

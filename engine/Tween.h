@@ -56,6 +56,7 @@ class TweenRef {
   /// A tag for KillTweensById.
   TweenRef& SetId(int64_t id);
 
+  // Each callback setter replaces the callback set before it.
   TweenRef& OnStart(std::function<void()> fn);         // once, when it first starts (after its delay)
   TweenRef& OnUpdate(std::function<void()> fn);        // after every step that moved it
   TweenRef& OnStepComplete(std::function<void()> fn);  // each time a loop ends playing forwards
@@ -104,7 +105,11 @@ class TweenRef {
 };
 
 /// A tween made of other tweens and callbacks laid out on a timeline. Items are added before the
-/// sequence starts; an added tween belongs to the sequence and no longer plays by itself.
+/// sequence starts; an added tween belongs to the sequence and no longer plays by itself. A started
+/// sequence may still grow at its end (Append, AppendCallback, AppendInterval) until its playhead
+/// reaches the end, as long as it is not nested, plays once and keeps the linear ease: the new items
+/// play as if they had been there from the start. Anything else on a started sequence is refused
+/// (logged).
 class Sequence : public TweenRef {
  public:
   Sequence() = default;

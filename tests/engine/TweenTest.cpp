@@ -564,7 +564,7 @@ TEST_F(Tweens, BadInputIsLoggedAndGivesSafeHandles) {
   s.Append(twice).Append(twice);
   EXPECT_TRUE(logs.Contains("already plays"));
   engine.Tick(0.1f);
-  s.AppendInterval(1);
+  s.PrependInterval(1);
   EXPECT_TRUE(logs.Contains("the sequence has already started"));
   twice.Kill();
   EXPECT_TRUE(logs.Contains("ignored on a tween inside a sequence"));
@@ -976,6 +976,97 @@ TEST_F(Tweens, SequencePlaysBackwardsThroughItsItemsAndCallbacks) {
   EXPECT_EQ(Y(node), 1.0f);
   EXPECT_EQ(log,
             (std::vector<std::string>{"callback", "complete", "callback", "rewind", "callback", "complete"}));
+}
+
+TEST_F(Tweens, AStartedSequenceGrowsAtItsEndAndPlaysOnIntoTheNewItems) {
+  Sequence s = DOSequence();
+  s.Append(engine::DOLocalMoveX(node, 1, 1).SetEase(Ease::Linear)).OnComplete(Note("first-complete"));
+  engine.RunFor(0.5, 0.25f);
+  EXPECT_NEAR(X(node), 0.5f, 1e-5f);
+  s.Append(engine::DOLocalMoveX(node, 3, 1).SetEase(Ease::Linear).OnStart(Note("second-start")))
+      .AppendCallback(Note("callback"))
+      .OnComplete(Note("complete"));  // replaces the first completion
+  EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
+  engine.Tick(0.75f);  // one step across the old end
+  EXPECT_NEAR(X(node), 1.5f, 1e-5f) << "the new item starts where the old end left the node";
+  EXPECT_EQ(log, std::vector<std::string>{"second-start"});
+  engine.RunFor(0.75, 0.25f);
+  EXPECT_EQ(X(node), 3.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"second-start", "callback", "complete"}));
+  EXPECT_FALSE(s.IsActive());
+}
+
+struct GrowthRefusal {
+  const char* name;
+  std::function<void(Sequence&, Node*)> setUp;  // before the first step
+  float played;                                 // seconds played before the change
+  std::function<void(Sequence&, Node*)> change;
+  const char* message;
+};
+
+const GrowthRefusal kGrowthRefusals[] = {
+    {"at its end, kept alive", [](Sequence& s, Node*) { s.SetAutoKill(false); }, 2,
+     [](Sequence& s, Node* n) { s.Append(engine::DOLocalMoveY(n, 1, 1)); }, "can no longer grow"},
+    {"looping", [](Sequence& s, Node*) { s.SetLoops(2); }, 0.5f,
+     [](Sequence& s, Node*) { s.AppendInterval(1); }, "can no longer grow"},
+    {"eased", [](Sequence& s, Node*) { s.SetEase(Ease::InQuad); }, 0.5f,
+     [](Sequence& s, Node*) { s.AppendCallback([] {}); }, "can no longer grow"},
+    {"join", nullptr, 0.5f, [](Sequence& s, Node* n) { s.Join(engine::DOLocalMoveY(n, 1, 1)); },
+     "the sequence has already started"},
+    {"insert", nullptr, 0.5f, [](Sequence& s, Node* n) { s.Insert(1.5f, engine::DOLocalMoveY(n, 1, 1)); },
+     "the sequence has already started"},
+    {"prepend", nullptr, 0.5f, [](Sequence& s, Node*) { s.PrependInterval(1); },
+     "the sequence has already started"},
+};
+
+TEST_F(Tweens, AStartedSequenceRefusesChangesThatWouldAlterWhatHasPlayed) {
+  for (const GrowthRefusal& c : kGrowthRefusals) {
+    SCOPED_TRACE(c.name);
+    testsupport::LogCapture logs;
+    Sequence s = DOSequence();
+    s.Append(engine::DOLocalMoveX(node, 1, 1));
+    if (c.setUp) c.setUp(s, node);
+    engine.RunFor(c.played, 0.25f);
+    const float before = s.Duration();
+    c.change(s, other);
+    EXPECT_TRUE(logs.Contains(c.message));
+    EXPECT_EQ(s.Duration(), before);
+    s.Kill();
+  }
+
+  testsupport::LogCapture logs;
+  Sequence inner = DOSequence();
+  inner.Append(engine::DOLocalMoveX(node, 1, 1));
+  DOSequence().Append(inner);
+  engine.Tick(0.25f);
+  inner.AppendInterval(1);
+  EXPECT_TRUE(logs.Contains("can no longer grow")) << "a nested sequence keeps its place in its parent";
+  EXPECT_FLOAT_EQ(inner.Duration(), 1.0f);
+}
+
+TEST_F(Tweens, ASequenceCallbackMayGrowItsOwnSequence) {
+  int grown = 0, later = 0;
+  Sequence s = DOSequence();
+  s.SetAutoKill(false);
+  s.AppendCallback([&] {
+     ++grown;
+     if (grown > 1) return;
+     // Enough items to move the timeline's storage while this callback runs.
+     for (int i = 0; i < 64; ++i) s.AppendCallback([&later] { ++later; });
+     s.Append(engine::DOLocalMoveX(node, 1, 0.5f).SetEase(Ease::Linear));
+   }).AppendInterval(0.5f);
+  engine.RunFor(0.5, 0.25f);
+  EXPECT_EQ(grown, 1);
+  EXPECT_EQ(later, 64);
+  EXPECT_EQ(X(node), 0.0f);
+  engine.RunFor(0.5, 0.25f);
+  EXPECT_EQ(X(node), 1.0f);
+  EXPECT_TRUE(s.IsComplete());
+  s.PlayBackwards();
+  engine.RunFor(1, 0.25f);
+  EXPECT_EQ(X(node), 0.0f);
+  EXPECT_EQ(later, 128);
+  EXPECT_EQ(grown, 2) << "the growing callback is still in place for the backwards pass";
 }
 
 TEST_F(Tweens, SequencesNestAndKillWithCompleteFinishesEverything) {
