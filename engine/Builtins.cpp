@@ -7,9 +7,11 @@
 #include "engine/HollowOutMask.h"
 #include "engine/Image.h"
 #include "engine/LayoutGroup.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
+#include "engine/Skeleton.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 
@@ -30,6 +32,8 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<GridLayoutGroup>();
   registry.Register<VerticalLayoutGroup>();
   registry.Register<HollowOutMask>();
+  registry.Register<SkeletonAnimation>();
+  registry.Register<ParticleSystem>();
 }
 
 }  // namespace engine

@@ -3,12 +3,15 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/HollowOutMask.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Skeleton.h"
 
 namespace platform {
 namespace {
@@ -73,6 +76,18 @@ void RoundedRect(const UiRect& r, float radius, std::vector<Vec2>& out) {
   }
 }
 
+// The current animation's own picture, else the skeleton's; empty without data.
+const std::string& SkeletonSprite(const engine::SkeletonAnimation& skeleton) {
+  static const std::string kNone;
+  const engine::SkeletonData* data = skeleton.data();
+  if (data == nullptr) return kNone;
+  if (const auto entry = skeleton.GetCurrent(0))
+    if (const engine::SkeletonAnimationData* animation = entry->animation();
+        animation && !animation->sprite.empty())
+      return animation->sprite;
+  return data->sprite();
+}
+
 }  // namespace
 
 SdlUi::SdlUi(SDL_Renderer* renderer, std::shared_ptr<SdlFont> font, int designHeight)
@@ -97,6 +112,11 @@ void SdlUi::Draw(engine::Engine& engine, const TextureLookup& textures) {
       }
     } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
       DrawText(item, *text);
+    } else if (const auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(item.graphic)) {
+      const std::string& sprite = SkeletonSprite(*skeleton);
+      DrawSkeleton(item, *skeleton, sprite.empty() ? nullptr : textures(sprite));
+    } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(item.graphic)) {
+      DrawParticles(item, *particles);
     }
   }
 }
@@ -329,6 +349,89 @@ void SdlUi::DrawText(const engine::UiItem& item, const engine::Text& text) {
       Quad(item.toCanvas, quad, ToColor(style.color, alpha), tex.texture, {});
     }
   }
+}
+
+void SdlUi::DrawSkeleton(const engine::UiItem& item, const engine::SkeletonAnimation& skeleton,
+                         SDL_Texture* texture) {
+  const UiRect& rect = item.local;
+  if (rect.width <= 0 || rect.height <= 0) return;
+  const engine::SkeletonPose pose = engine::PoseOf(skeleton);
+  const SDL_Color color = ToColor(skeleton.color, item.alpha * std::clamp(pose.alpha, 0.0f, 1.0f));
+  if (color.a == 0) return;
+  // The pose works in the node's own space, about the rect's centre: a flipped figure leans and
+  // lunges the way it faces.
+  const Vec2 c = rect.center();
+  const UiMatrix m = item.toCanvas * UiMatrix::FromTRS(c + pose.offset, pose.rotation, pose.scale) *
+                     UiMatrix::Translation({-c.x, -c.y});
+  const float flash = std::clamp(pose.flash, 0.0f, 1.0f);
+  if (texture != nullptr) {
+    Quad(m, rect, color, texture, {});
+    if (flash > 0) {  // the picture again, added on top: it brightens towards white
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(texture, &mode);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+      Quad(m, rect, {255, 255, 255, Channel(static_cast<float>(color.a) / 255.0f * flash)}, texture, {});
+      SDL_SetTextureBlendMode(texture, mode);
+    }
+    return;
+  }
+  // No picture: a plain rounded box, so the figure and its motion still show.
+  const auto towardsWhite = [flash](Uint8 v) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(v) + (255.0f - static_cast<float>(v)) * flash));
+  };
+  const SDL_Color box{towardsWhite(color.r), towardsWhite(color.g), towardsWhite(color.b), color.a};
+  RoundedRect(rect, std::min(rect.width, rect.height) * 0.25f, polygon_);
+  Fan(m, polygon_, box, nullptr, rect);
+}
+
+void SdlUi::DrawParticles(const engine::UiItem& item, const engine::ParticleSystem& particles) {
+  if (!particles.isEmitting() || particles.count <= 0 || !(particles.lifetime > 0) ||
+      !(particles.dotSize > 0))
+    return;
+  constexpr int kSides = 8;
+  constexpr float kGoldenAngle = 2.39996323f;  // radians: successive dots never line up
+  static const auto kRing = [] {
+    std::array<Vec2, kSides> ring;
+    for (int k = 0; k < kSides; ++k) {
+      const float a = 2 * kPi * static_cast<float>(k) / kSides;
+      ring[k] = {std::cos(a), std::sin(a)};
+    }
+    return ring;
+  }();
+  const Vec2 c = item.local.center();
+  const float t = particles.time(), life = particles.lifetime;
+  vertices_.clear();
+  indices_.clear();
+  for (int i = 0; i < particles.count; ++i) {
+    // Births are spread over one lifetime; a dot flies again from the centre as soon as it fades.
+    const float birth = life * static_cast<float>(i) / static_cast<float>(particles.count);
+    if (t < birth) continue;
+    const float age = std::fmod(t - birth, life);
+    const float k = age / life;
+    const SDL_Color color = ToColor(particles.color, item.alpha * (1 - k));
+    if (color.a == 0) continue;
+    const float angle = kGoldenAngle * static_cast<float>(i);
+    const float travelled = particles.speed * age;
+    const Vec2 at{c.x + std::cos(angle) * travelled, c.y + std::sin(angle) * travelled};
+    const float radius = particles.dotSize * 0.5f * (1 - 0.7f * k);
+    const int first = static_cast<int>(vertices_.size());
+    SDL_Vertex v{};
+    v.color = color;
+    v.position = ToScreen(item.toCanvas.Apply(at));
+    vertices_.push_back(v);
+    for (const Vec2& r : kRing) {
+      v.position = ToScreen(item.toCanvas.Apply({at.x + r.x * radius, at.y + r.y * radius}));
+      vertices_.push_back(v);
+    }
+    for (int s = 0; s < kSides; ++s) {
+      indices_.push_back(first);
+      indices_.push_back(first + 1 + s);
+      indices_.push_back(first + 1 + (s + 1) % kSides);
+    }
+  }
+  if (indices_.empty()) return;
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
 }
 
 }  // namespace platform

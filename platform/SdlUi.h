@@ -3,7 +3,9 @@
 // images from sprites or plain colours, tinted and faded by their CanvasGroups; horizontal and
 // vertical fills by clipping, radial fills as a triangle fan, rounded corners as polygons; hollow
 // masks around their hole; texts laid out by engine/TextLayout.h with the real font and drawn glyph
-// by glyph from a texture cache. Turned or flipped nodes go through SDL_RenderGeometry.
+// by glyph from a texture cache; skeletons as their picture moved by the current pose (or a rounded
+// box without one) and particle emitters as dots flying out. Turned or flipped nodes go through
+// SDL_RenderGeometry.
 // Buffers and caches are kept between frames, so a steady UI draws without allocating.
 
 #include <SDL2/SDL.h>
@@ -23,6 +25,8 @@ namespace engine {
 class Engine;
 class HollowOutMask;
 class Image;
+class ParticleSystem;
+class SkeletonAnimation;
 class Text;
 }  // namespace engine
 
@@ -54,6 +58,9 @@ class SdlUi {
   void DrawImage(const engine::UiItem& item, const engine::Image& image, SDL_Texture* texture);
   void DrawMask(const engine::UiItem& item, const engine::Image& image, const engine::HollowOutMask& mask);
   void DrawText(const engine::UiItem& item, const engine::Text& text);
+  void DrawSkeleton(const engine::UiItem& item, const engine::SkeletonAnimation& skeleton,
+                    SDL_Texture* texture);
+  void DrawParticles(const engine::UiItem& item, const engine::ParticleSystem& particles);
   void DrawRadial(const engine::UiMatrix& m, const engine::UiRect& rect, const engine::Image& image,
                   SDL_Color color, SDL_Texture* texture);
   /// A rect in local space; textured with the `uv` part of the texture.
