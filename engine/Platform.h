@@ -24,6 +24,8 @@ class IAnalyticsSdk {
   virtual ~IAnalyticsSdk() = default;
   /// `properties` is a JSON object's text ("{}" for none).
   virtual void Track(std::string_view event, std::string_view properties) = 0;
+  /// Starts the duration timer of `event`: its next Track carries the seconds since.
+  virtual void TimeEvent(std::string_view event) = 0;
 };
 
 class IAttributionSdk {
@@ -48,7 +50,9 @@ class RecordingAnalytics : public IAnalyticsSdk {
   void Track(std::string_view event, std::string_view properties) override {
     events.Add({std::string(event), std::string(properties)});
   }
+  void TimeEvent(std::string_view event) override { timedEvents.Add(std::string(event)); }
   RecentLog<Event> events;
+  RecentLog<std::string> timedEvents;
 };
 
 class RecordingAttribution : public IAttributionSdk {

@@ -27,4 +27,8 @@ void DotManager::sendAf(std::string_view name, std::string_view properties) {
   if (engine::Engine* e = engine::Engine::Current()) e->attribution().TrackEvent(name, properties);
 }
 
+void DotManager::TimeEvent(std::string_view name) {
+  if (engine::Engine* e = engine::Engine::Current()) e->analytics().TimeEvent(name);
+}
+
 }  // namespace candrel

@@ -17,6 +17,8 @@ class DotManager : public FrameWork::Singleton<DotManager> {
   void sendEvent(std::string_view name, DottingType type, std::string_view properties = "{}");
   void TGAsendEvent(std::string_view name, std::string_view properties);
   void sendAf(std::string_view name, std::string_view properties);
+  /// Starts the analytics service's duration timer for the event `name`.
+  void TimeEvent(std::string_view name);
 
  private:
   friend class FrameWork::Singleton<DotManager>;
