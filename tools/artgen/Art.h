@@ -54,4 +54,25 @@ Image Light();
 Image HintHand();
 Image BoosterSpawn();
 
+// Battle figures, one picture each (the hero and the dog face right, the enemies left).
+Image Hero();
+Image Sheep();
+Image Slime();
+Image Goblin();
+Image Bat();
+Image Skeleton();
+Image Wolf();
+Image Dragon();
+Image Dog();
+
+// Battle pieces: skill cards, level banners, the thunder effect and the health bar frame.
+enum class SkillCard { kRed, kYellow, kBlue, kGreen, kPurple, kEnemy };
+Image Bone();
+Image Card(SkillCard card);
+Image StartBanner();
+Image WinBanner();
+Image ThunderCloud();
+Image Lightning();
+Image HpFrame();
+
 }  // namespace candrel::artgen

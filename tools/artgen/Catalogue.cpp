@@ -1,6 +1,7 @@
 #include "tools/artgen/Catalogue.h"
 
 #include <string>
+#include <utility>
 
 #include "tools/artgen/Art.h"
 
@@ -68,11 +69,34 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Effects/light", Light);
   add("Sprites/Effects/hint_hand", HintHand);
   add("Sprites/Effects/booster_spawn", BoosterSpawn);
+
+  add("Sprites/Actors/Hero", Hero);
+  add("Sprites/Actors/Sheep", Sheep);
+  add("Sprites/Actors/Slime", Slime);
+  add("Sprites/Actors/Goblin", Goblin);
+  add("Sprites/Actors/Bat", Bat);
+  add("Sprites/Actors/Skeleton", Skeleton);
+  add("Sprites/Actors/Wolf", Wolf);
+  add("Sprites/Actors/Dragon", Dragon);
+  add("Sprites/Actors/Dog", Dog);
+  add("Sprites/Battle/Bone", Bone);
+  const std::pair<const char*, SkillCard> cards[] = {
+      {"red", SkillCard::kRed},     {"yellow", SkillCard::kYellow}, {"blue", SkillCard::kBlue},
+      {"green", SkillCard::kGreen}, {"purple", SkillCard::kPurple}, {"enemy", SkillCard::kEnemy}};
+  for (const auto& [name, card] : cards) {
+    add(std::string("Sprites/Battle/Cards/card_") + name, [card] { return Card(card); });
+  }
+  add("Sprites/Battle/Banner/start", StartBanner);
+  add("Sprites/Battle/Banner/win", WinBanner);
+  add("Sprites/Battle/Effects/thunder_cloud", ThunderCloud);
+  add("Sprites/Battle/Effects/lightning", Lightning);
+  add("Sprites/Battle/hp_frame", HpFrame);
   return list;
 }
 
 std::vector<SoundAsset> SoundCatalogue() {
   std::vector<SoundAsset> list = SoundEffects();
+  for (SoundAsset& a : BattleSounds()) list.push_back(std::move(a));
   list.push_back({"Sound/BGM", BoardMusic, -3, true});
   list.push_back({"Sound/Battle", BattleMusic, -3, true});
   return list;

@@ -34,5 +34,7 @@ Samples BoardMusic();
 Samples BattleMusic();
 /// The sound effects, each with its level.
 std::vector<SoundAsset> SoundEffects();
+/// The battle's skill sounds (Sound/Combat/Skill/...).
+std::vector<SoundAsset> BattleSounds();
 
 }  // namespace candrel::artgen
