@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <sstream>
 
+#include "battle/CombatControl.h"
+#include "battle/Player.h"
+#include "battle/SkillTemplate.h"
+#include "battle/StateMgr.h"
+#include "battle/States.h"
 #include "board/Booster.h"
 #include "board/GameScene.h"
 #include "board/TileEntity.h"
@@ -21,8 +26,44 @@ constexpr char kReshuffleTip[] = "当前不可继续消除，棋盘重置。";
 }  // namespace
 
 HeadlessBot::HeadlessBot(engine::Engine& engine, GameScene& scene, uint64_t seed)
-    : engine_(engine), scene_(scene), random_(seed ^ 0x9e3779b97f4a7c15ULL) {
+    : engine_(engine),
+      scene_(scene),
+      random_(seed ^ 0x9e3779b97f4a7c15ULL),
+      nextTap_(engine.time().time + 0.5) {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_SKILL_TO_STACK, &HeadlessBot::OnSkill);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ON_GAME_WIN, &HeadlessBot::OnWin);
+}
+
+void HeadlessBot::OnWin(const ParamList&) {
+  ++levelsWon_;
+}
+
+void HeadlessBot::WatchBattle() {
+  CombatControl* combat = engine_.FindObjectOfType<CombatControl>();
+  if (combat == nullptr) return;
+  std::vector<engine::LifeRef> casts;
+  for (Player* actor : {combat->Hero(), combat->Enemy()}) {
+    if (actor == nullptr) continue;
+    auto* skill = dynamic_cast<Skill*>(actor->GetStateMgr().CurState());
+    if (skill == nullptr || skill->SkillTemp() == nullptr) continue;
+    const engine::LifeRef life = skill->Life();
+    const bool seen = std::any_of(castsSeen_.begin(), castsSeen_.end(),
+                                  [&](const engine::LifeRef& l) { return l.SameAs(life); });
+    if (!seen) ++skillsCast_[skill->SkillTemp()->Id()];
+    casts.push_back(life);
+  }
+  castsSeen_ = std::move(casts);
+  if (Player* hero = combat->Hero()) {
+    // A new enemy restores the hero's health: only drops count.
+    if (hero->CurHp() < heroHp_) damageTaken_ += heroHp_ - hero->CurHp();
+    heroHp_ = hero->CurHp();
+  }
+  if (Player* enemy = combat->Enemy()) {
+    const engine::LifeRef life = enemy->Life();
+    if (life.SameAs(enemySeen_) && enemy->CurHp() < enemyHp_) damageDealt_ += enemyHp_ - enemy->CurHp();
+    enemySeen_ = life;
+    enemyHp_ = enemy->CurHp();
+  }
 }
 
 void HeadlessBot::OnSkill(const ParamList& args) {
@@ -96,6 +137,7 @@ void HeadlessBot::AfterFrame() {
   for (const auto& [life, type] : boostersSeen_)
     if (!contains(now, life)) ++boostersSetOff_[type];
   boostersSeen_ = std::move(now);
+  WatchBattle();
 }
 
 std::string HeadlessBot::Summary() const {
@@ -116,7 +158,10 @@ std::string HeadlessBot::Summary() const {
       << "\nhints shown: " << hints_;
   out << "\nenergy fills: " << skills_.size() << "\nskill ids sent:";
   for (int id : skills_) out << " " << id;
-  out << "\nscore: " << scene_.gameState.score << "\n";
+  out << "\nscore: " << scene_.gameState.score;
+  out << "\nlevels won: " << levelsWon_ << "\nskills cast:";
+  for (const auto& [id, n] : skillsCast_) out << " " << id << "=" << n;
+  out << "\ndamage dealt: " << damageDealt_ << "\ndamage taken: " << damageTaken_ << "\n";
   return out.str();
 }
 

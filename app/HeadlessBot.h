@@ -33,6 +33,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
 
  private:
   void OnSkill(const ParamList& args);
+  void OnWin(const ParamList& args);
   bool TapSomething();
   void Tap(int idx);
 
@@ -48,7 +49,16 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   std::map<int, int> boostersCreated_;
   std::map<int, int> boostersSetOff_;
   std::vector<std::pair<engine::LifeRef, int>> boostersSeen_;
+  void WatchBattle();
+
   std::vector<int> skills_;
+  // The battle: skills cast per id, health lost by each side, levels won.
+  std::map<int, int> skillsCast_;
+  std::vector<engine::LifeRef> castsSeen_;
+  engine::LifeRef enemySeen_;
+  int enemyHp_ = 0, heroHp_ = 0;
+  long long damageDealt_ = 0, damageTaken_ = 0;
+  int levelsWon_ = 0;
   size_t tipsSeen_ = 0;
   int reshuffles_ = 0;
 };

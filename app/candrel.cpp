@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "app/HeadlessBot.h"
-#include "board/BoardRegistry.h"
+#include "app/NextLevelOnWin.h"
+#include "battle/BattleRegistry.h"
+#include "battle/BloodSlider.h"
+#include "battle/CombatControl.h"
+#include "battle/Player.h"
 #include "board/GameMgr.h"
 #include "board/GameScene.h"
 #include "board/Level.h"
@@ -23,8 +27,12 @@
 #include "economy/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Skeleton.h"
+#include "engine/Slider.h"
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgNameDefine.h"
+#include "framework/TemplateMgr.h"
 #include "platform/DesktopDevice.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlWindow.h"
@@ -50,6 +58,7 @@ struct Options {
 /// so that a seed gives the same frames every time. One command per line:
 ///   0.5 tap 24          press and release on cell 24
 ///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels and colour)
+///   0.5 bot             from now on the headless bot plays (taps a group every half second)
 ///   2.0 quit
 struct ScriptLine {
   double at = 0;
@@ -69,11 +78,11 @@ bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out,
     std::istringstream words(line);
     ScriptLine l;
     if (!(words >> l.at >> l.command) || l.at < 0 ||
-        (l.command != "tap" && l.command != "screenshot" && l.command != "quit") ||
-        (l.command != "quit" && !(words >> l.argument))) {
+        (l.command != "tap" && l.command != "screenshot" && l.command != "quit" && l.command != "bot") ||
+        (l.command != "quit" && l.command != "bot" && !(words >> l.argument))) {
       error = file.string() + ":" + std::to_string(number) +
               ": expected \"<seconds> tap <cell>\", "
-              "\"<seconds> screenshot <file>\" or \"<seconds> quit\"";
+              "\"<seconds> screenshot <file>\", \"<seconds> bot\" or \"<seconds> quit\"";
       return false;
     }
     out.push_back(l);
@@ -149,7 +158,12 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 
 /// Builds the game in `engine` and starts the board; null (reported) when it cannot.
 candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
-  candrel::RegisterBoardComponents(engine.components());
+  candrel::RegisterBattleComponents(engine.components());
+  // A broken shipped table cannot be played around: say which cell and quit.
+  candrel::TemplateMgr::SetFatalTableErrorHandler([](const candrel::TableLoadError& e) {
+    std::fprintf(stderr, "candrel: %s\n", e.Message().c_str());
+    std::exit(2);
+  });
   // Until start-up talks to the game server, the local server's configuration is read directly.
   std::string text, error;
   if (!ReadFile(o.data / "server" / "commonconfig.json", text) ||
@@ -161,6 +175,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
   // Until the tutorial and saved progress exist, a run starts past the tutorial.
   candrel::GameMgr::Instance().SetGuideStep(9);
   candrel::GameMgr::Instance().InitGuide();
+  candrel::DataManager::Instance().SetCurrentLevel(1);
 
   auto prefab = engine.resources().LoadPrefab("Scenes/Game");
   if (!prefab) {
@@ -168,6 +183,13 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
     return nullptr;
   }
   engine::Node* board = engine.Instantiate(*prefab->root)->Find("Board");
+  // The battle strip above the board, with its full-screen banners and skill cards.
+  auto battle = engine.resources().LoadPrefab("Scenes/Battle");
+  if (!battle) {
+    std::fprintf(stderr, "candrel: cannot load the battle scene from %s\n", o.data.string().c_str());
+    return nullptr;
+  }
+  engine.Instantiate(*battle->root);
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;
   if (scene == nullptr) {
     std::fprintf(stderr, "candrel: the game scene has no board\n");
@@ -189,6 +211,7 @@ int RunHeadless(const Options& o) {
   settings.seed = o.seed;
   engine::Engine engine(std::move(settings));
   candrel::GameScene* scene = StartGame(engine, o);
+  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
@@ -204,6 +227,37 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
+/// `node`'s rect in window pixels as [left, top, right, bottom], or null.
+std::string WindowRect(const platform::SdlWindow& window, const engine::Node* node) {
+  if (node == nullptr || !node->activeInHierarchy()) return "null";
+  const engine::UiFrame frame = engine::UiFrameOf(*node);
+  const engine::UiRect r = engine::TransformRect(frame.toCanvas, frame.local);
+  const engine::Vec2 a = window.ToWindowPixels({r.x, r.yMax()}), b = window.ToWindowPixels({r.xMax(), r.y});
+  std::ostringstream out;
+  out << "[" << a.x << ", " << a.y << ", " << b.x << ", " << b.y << "]";
+  return out.str();
+}
+
+/// The battle as a scripted frame's sidecar reports it: the enemy's health and its bar, the skill
+/// card on show.
+std::string BattleFacts(const platform::SdlWindow& window) {
+  std::ostringstream out;
+  auto* combat = engine::Engine::Current()->FindObjectOfType<candrel::CombatControl>();
+  const candrel::Player* enemy = combat != nullptr ? combat->Enemy() : nullptr;
+  const candrel::BloodSlider* bar = enemy != nullptr ? enemy->Blood() : nullptr;
+  out << "{\"enemyHp\": " << (enemy != nullptr ? enemy->CurHp() : 0)
+      << ", \"enemyMaxHp\": " << (enemy != nullptr ? enemy->MaxHp() : 0)
+      << ", \"enemyFill\": " << (bar != nullptr ? bar->Percentage() : 0) << ", \"enemyBar\": "
+      << WindowRect(window, bar != nullptr && bar->ImgBlood() != nullptr ? bar->ImgBlood()->node() : nullptr);
+  const engine::Node* card = engine::Engine::Current()->Find("Battle/FullScreenAnim/SkillCardAnim");
+  const auto* cardAnim = card != nullptr ? card->GetComponent<engine::SkeletonAnimation>() : nullptr;
+  const auto track = cardAnim != nullptr && card->activeInHierarchy() ? cardAnim->GetCurrent(0) : nullptr;
+  out << ", \"card\": \"" << (track ? track->animationName() : "")
+      << "\", \"cardTime\": " << (track ? track->trackTime() : 0)
+      << ", \"cardRect\": " << WindowRect(window, track ? card : nullptr) << "}";
+  return out.str();
+}
+
 bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, const std::string& file) {
   if (!window.SaveScreenshot(file)) return false;
   std::ofstream out(file + ".json");
@@ -216,7 +270,7 @@ bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, con
         << ", \"colour\": " << (block != nullptr ? static_cast<int>(block->type) : -1)
         << ", \"booster\": " << (candrel::GameScene::IsBoosterBlock(n) ? "true" : "false") << "}";
   }
-  out << "]}\n";
+  out << "], \"battle\": " << BattleFacts(window) << "}\n";
   return static_cast<bool>(out);
 }
 
@@ -234,14 +288,18 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   settings.textMeasurer = window->MakeTextMeasurer();
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
   candrel::GameScene* scene = StartGame(engine, o);
+  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   auto& device = static_cast<engine::FakeDevice&>(engine.device());
+  std::unique_ptr<candrel::HeadlessBot> bot;
   size_t next = 0;
   while (window->PumpEvents(engine) && next < script.size()) {
     for (; next < script.size() && script[next].at <= engine.time().time + 1e-6; ++next) {
       const ScriptLine& line = script[next];
       if (line.command == "quit") return 0;
-      if (line.command == "tap") {
+      if (line.command == "bot") {
+        if (!bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
+      } else if (line.command == "tap") {
         const int cell = std::atoi(line.argument.c_str());
         const engine::Vec2 p = scene->CellScreenPoint(cell);
         engine.input().Push({engine::PointerPhase::Down, p, 0});
@@ -251,8 +309,10 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
         if (!SaveFrame(*window, *scene, line.argument)) return 1;
       }
     }
+    if (bot) bot->BeforeFrame();
     device.nowUnixMillis += 17;
     engine.Tick(kStep);
+    if (bot) bot->AfterFrame();
     window->Render(engine);
   }
   return 0;
@@ -273,6 +333,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   }
   engine::Engine engine(std::move(settings));
   candrel::GameScene* scene = StartGame(engine, o);
+  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);

@@ -20,11 +20,14 @@ engine::Routine Countdown(int from) {
 int main() {
   engine::Engine engine;
   engine::Node* node = engine.CreateNode("Smoke");
-  engine.scheduler().After(node, 0.25, [&] { std::printf("[%.3f] timer: after 0.25 s\n", engine.time().time); });
+  engine.scheduler().After(node, 0.25,
+                           [&] { std::printf("[%.3f] timer: after 0.25 s\n", engine.time().time); });
   int beats = 0;
-  engine.scheduler().Every(node, 0.4, [&] { std::printf("[%.3f] timer: beat %d\n", engine.time().time, ++beats); });
+  engine.scheduler().Every(node, 0.4,
+                           [&] { std::printf("[%.3f] timer: beat %d\n", engine.time().time, ++beats); });
   engine.routines().Start(node, Countdown(3));
   engine.RunFor(2.0, 1.0f / 60.0f);
-  std::printf("[%.3f] frames: %llu\n", engine.time().time, static_cast<unsigned long long>(engine.time().frameCount));
+  std::printf("[%.3f] frames: %llu\n", engine.time().time,
+              static_cast<unsigned long long>(engine.time().frameCount));
   return 0;
 }

@@ -5,11 +5,13 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -169,6 +171,107 @@ TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABoos
       EXPECT_LT(Distance(after.means[i], looks.at(after.cells[i].colour)), 12) << "cell " << i;
     }
   }
+}
+
+/// The battle facts of a frame's sidecar.
+struct BattleFacts {
+  int enemyHp = 0, enemyMaxHp = 0;
+  double enemyFill = 0, cardTime = 0;
+  std::string card;
+  std::array<double, 4> enemyBar{}, cardRect{};
+  bool hasBar = false, hasCard = false;
+};
+
+BattleFacts ReadBattle(const fs::path& sidecar) {
+  BattleFacts b;
+  std::ifstream in(sidecar);
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonValue doc;
+  std::string error;
+  EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
+  const engine::JsonValue* battle = doc.Find("battle");
+  if (battle == nullptr) return b;
+  b.enemyHp = static_cast<int>(*battle->Find("enemyHp")->AsInt64());
+  b.enemyMaxHp = static_cast<int>(*battle->Find("enemyMaxHp")->AsInt64());
+  b.enemyFill = *battle->Find("enemyFill")->AsDouble();
+  b.card = battle->Find("card")->Text();
+  b.cardTime = *battle->Find("cardTime")->AsDouble();
+  const auto rect = [](const engine::JsonValue* v, std::array<double, 4>& out) {
+    if (v == nullptr || v->Items().size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i) out[i] = *v->Items()[i].AsDouble();
+    return true;
+  };
+  b.hasBar = rect(battle->Find("enemyBar"), b.enemyBar);
+  b.hasCard = rect(battle->Find("cardRect"), b.cardRect);
+  return b;
+}
+
+/// Pixels of `file` inside `rect` (window pixels) that `pick` accepts, and the rect's mean colour.
+int CountPixels(const fs::path& file, const std::array<double, 4>& rect,
+                const std::function<bool(const Uint8*)>& pick, std::array<double, 3>* mean = nullptr) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (loaded == nullptr) return -1;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  int count = 0, n = 0;
+  std::array<double, 3> sum{0, 0, 0};
+  for (int y = std::max(0, static_cast<int>(rect[1])); y < std::min(s->h, static_cast<int>(rect[3])); ++y)
+    for (int x = std::max(0, static_cast<int>(rect[0])); x < std::min(s->w, static_cast<int>(rect[2])); ++x) {
+      const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      count += pick(p) ? 1 : 0;
+      for (int k = 0; k < 3; ++k) sum[k] += p[k];
+      ++n;
+    }
+  SDL_FreeSurface(s);
+  if (mean != nullptr)
+    for (int k = 0; k < 3; ++k) (*mean)[k] = sum[k] / (n > 0 ? n : 1);
+  return count;
+}
+
+TEST_F(WindowScript, ClearingTilesShowsASkillCardAndTheEnemysHealthBarDrops) {
+  // The bot clears groups; a frame every half second shows what the battle does with them.
+  std::string script = "0 screenshot f0.png\n0.1 bot\n";
+  constexpr int kFrames = 70;
+  for (int i = 1; i <= kFrames; ++i)
+    script += std::to_string(i * 0.5) + " screenshot f" + std::to_string(i) + ".png\n";
+  script += std::to_string(kFrames * 0.5 + 0.05) + " quit\n";
+  ASSERT_EQ(Run(7, script), 0) << "candrel failed";
+
+  const BattleFacts start = ReadBattle(dir.path() / "f0.png.json");
+  ASSERT_TRUE(start.hasBar);
+  EXPECT_GT(start.enemyMaxHp, 0);
+  EXPECT_EQ(start.enemyHp, start.enemyMaxHp);
+  const auto green = [](const Uint8* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+  const int fullGreen = CountPixels(dir.path() / "f0.png", start.enemyBar, green);
+  ASSERT_GT(fullGreen, 50) << "the full health bar shows its green fill";
+
+  int cardFrame = -1, hurtFrame = -1;
+  for (int i = 1; i <= kFrames && (cardFrame < 0 || hurtFrame < 0); ++i) {
+    const BattleFacts b = ReadBattle(dir.path() / ("f" + std::to_string(i) + ".png.json"));
+    if (cardFrame < 0 && b.hasCard && b.cardTime > 0.3 && b.cardTime < 0.9) {
+      cardFrame = i;
+      // The card covers its part of the screen: that part no longer looks as it did at the start.
+      std::array<double, 3> before{}, during{};
+      const auto any = [](const Uint8*) { return true; };
+      CountPixels(dir.path() / "f0.png", b.cardRect, any, &before);
+      CountPixels(dir.path() / ("f" + std::to_string(i) + ".png"), b.cardRect, any, &during);
+      EXPECT_GT(Distance(before, during), 25) << "the card " << b.card << " is drawn in frame " << i;
+    }
+    // Two seconds after a hit both fills have settled.
+    if (cardFrame >= 0 && hurtFrame < 0 && b.enemyHp < b.enemyMaxHp && b.hasBar && i + 4 <= kFrames) {
+      const BattleFacts later = ReadBattle(dir.path() / ("f" + std::to_string(i + 4) + ".png.json"));
+      if (later.hasBar && later.enemyHp > 0 && later.enemyFill < 0.95) {
+        hurtFrame = i + 4;
+        const int g =
+            CountPixels(dir.path() / ("f" + std::to_string(hurtFrame) + ".png"), later.enemyBar, green);
+        EXPECT_LT(g, fullGreen * (later.enemyFill + 0.08)) << "frame " << hurtFrame;
+        EXPECT_GT(g, fullGreen * (later.enemyFill - 0.15)) << "frame " << hurtFrame;
+      }
+    }
+  }
+  EXPECT_GE(cardFrame, 0) << "no skill card showed in " << kFrames / 2 << " s of play";
+  EXPECT_GE(hurtFrame, 0) << "the enemy's health bar never dropped";
 }
 
 TEST_F(WindowScript, TheSameSeedGivesTheSameFrames) {

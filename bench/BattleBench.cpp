@@ -1,0 +1,67 @@
+// The battle: one frame while exchanges run back to back (actors and their states, skills, effects,
+// particles, health bars, damage numbers, the overlay's cards, tweens), and loading the battle's
+// tables from data/.
+#include <benchmark/benchmark.h>
+
+#include "battle/BattleWorld.h"
+#include "battle/CombatControl.h"
+#include "battle/EnemyTemplateMgr.h"
+#include "battle/ParticleTemplateMgr.h"
+#include "battle/SkillTemplateMgr.h"
+#include "battle/StateTemplateMgr.h"
+#include "bench/AllocCounter.h"
+#include "framework/ErrorCodeTemplateMgr.h"
+
+namespace {
+
+void BM_BattleExchangeFrame(benchmark::State& state) {
+  battletest::BattleWorld::Options o;
+  o.overlay = true;
+  o.configure = [](candrel::CommPK_Section& pk) {
+    for (candrel::CommRole& role : pk.enemies) role.total_blood = 1000000000;
+  };
+  battletest::BattleWorld w(o);
+  int nextSkill = 0;
+  const auto keepBusy = [&] {
+    if (w.combat()->SkillStack().empty()) w.Earn(1 + nextSkill++ % 5);
+  };
+  for (int i = 0; i < 600; ++i) {  // ten seconds: every skill class has run once
+    keepBusy();
+    w.Step(1.0f / 60);
+  }
+  uint64_t frames = 0, busy = 0, allocations = 0;
+  for (auto _ : state) {
+    keepBusy();
+    const uint64_t before = CountedAllocations();
+    w.Step(1.0f / 60);
+    allocations += CountedAllocations() - before;
+    busy += w.combat()->Skilling() ? 1 : 0;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
+  state.counters["exchange_share"] = frames > 0 ? static_cast<double>(busy) / frames : 0;
+}
+BENCHMARK(BM_BattleExchangeFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBattleTables(benchmark::State& state) {
+  battletest::ResetBattleSingletons();
+  engine::EngineSettings settings;
+  settings.dataRoot = std::filesystem::path(CANDREL_SOURCE_DIR) / "data";
+  engine::Engine engine(std::move(settings));
+  size_t rows = 0;
+  for (auto _ : state) {
+    battletest::ResetBattleSingletons();
+    candrel::ErrorCodeTemplateMgr::DestroyInstance();
+    rows = candrel::SkillTemplateMgr::Instance().AllItems().size() +
+           candrel::EnemyTemplateMgr::Instance().AllItems().size() +
+           candrel::StateTemplateMgr::Instance().AllItems().size() +
+           candrel::ParticleTemplateMgr::Instance().AllItems().size() +
+           candrel::ErrorCodeTemplateMgr::Instance().AllItems().size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  battletest::ResetBattleSingletons();
+}
+BENCHMARK(BM_LoadBattleTables)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
