@@ -18,6 +18,7 @@
 #include <string>
 
 #include "battle/BattleRegistry.h"
+#include "battle/BattleReset.h"
 #include "battle/BloodSlider.h"
 #include "battle/EnemyTemplateMgr.h"
 #include "battle/ParticleTemplateMgr.h"
@@ -91,16 +92,7 @@ class BattleFixture : public testing::Test {
     ResetSingletons();
   }
 
-  static void ResetSingletons() {
-    candrel::MsgDispatcher::ClearAll();
-    candrel::SkillTemplateMgr::DestroyInstance();
-    candrel::EnemyTemplateMgr::DestroyInstance();
-    candrel::StateTemplateMgr::DestroyInstance();
-    candrel::ParticleTemplateMgr::DestroyInstance();
-    candrel::TemplateMgr::DestroyInstance();
-    candrel::DataManager::DestroyInstance();
-    candrel::GameMgr::DestroyInstance();
-  }
+  static void ResetSingletons() { ResetBattleSingletons(); }
 
   /// The node named `name` directly under the canvas, made when absent.
   engine::Node* Group(const std::string& name) {

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "battle/BattleRegistry.h"
+#include "battle/BattleReset.h"
 #include "battle/CombatControl.h"
-#include "battle/EnemyTemplateMgr.h"
-#include "battle/ParticleFactory.h"
-#include "battle/ParticleTemplateMgr.h"
-#include "battle/SkillTemplateMgr.h"
-#include "battle/StateTemplateMgr.h"
 #include "board/GameMgr.h"
 #include "economy/DataManager.h"
 #include "economy/UserNetData.h"
@@ -29,7 +25,6 @@
 #include "engine/RectTransform.h"
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgNameDefine.h"
-#include "framework/TemplateMgr.h"
 
 namespace battletest {
 
@@ -38,20 +33,6 @@ inline std::string ReadShipped(const std::string& relative) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
-}
-
-/// Every singleton the battle touches, emptied.
-inline void ResetBattleSingletons() {
-  candrel::MsgDispatcher::ClearAll();
-  candrel::SkillTemplateMgr::DestroyInstance();
-  candrel::EnemyTemplateMgr::DestroyInstance();
-  candrel::StateTemplateMgr::DestroyInstance();
-  candrel::ParticleTemplateMgr::DestroyInstance();
-  candrel::TemplateMgr::DestroyInstance();
-  candrel::DataManager::DestroyInstance();
-  candrel::UserNetData::DestroyInstance();
-  candrel::GameMgr::DestroyInstance();
-  candrel::ParticleFactory::DestroyInstance();
 }
 
 /// Answers "MSG_SHOW_SKILL_CARD" in place of the overlay: records each card and runs its action at
