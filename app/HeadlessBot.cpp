@@ -39,7 +39,8 @@ void HeadlessBot::OnWin(const ParamList&) {
 }
 
 void HeadlessBot::WatchBattle() {
-  CombatControl* combat = engine_.FindObjectOfType<CombatControl>();
+  if (!combat_) combat_ = engine_.FindObjectOfType<CombatControl>();  // looked up once, not every frame
+  CombatControl* combat = combat_.Get();
   if (combat == nullptr) return;
   std::vector<engine::LifeRef> casts;
   for (Player* actor : {combat->Hero(), combat->Enemy()}) {

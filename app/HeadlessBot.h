@@ -19,6 +19,7 @@ class Node;
 
 namespace candrel {
 
+class CombatControl;
 class GameScene;
 
 class HeadlessBot : public engine::Object, public MsgAutoCancel {
@@ -53,6 +54,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
 
   std::vector<int> skills_;
   // The battle: skills cast per id, health lost by each side, levels won.
+  engine::Handle<CombatControl> combat_;
   std::map<int, int> skillsCast_;
   std::vector<engine::LifeRef> castsSeen_;
   engine::LifeRef enemySeen_;

@@ -1,6 +1,5 @@
 #include "battle/BloodFly.h"
 
-#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -10,28 +9,16 @@
 #include "engine/Settings.h"
 
 namespace candrel {
-namespace {
-
-bool Seconds(const engine::JsonValue& s, const char* key, float& out, std::string& error) {
-  float v = out;
-  if (!engine::settings::Number(s, key, v, error)) return false;
-  if (!std::isfinite(v) || v < 0) {
-    error = std::string(key) + ": expected seconds (0 or more)";
-    return false;
-  }
-  out = v;
-  return true;
-}
-
-}  // namespace
 
 float BloodFly::OffsetFor(int r) {
   return static_cast<float>(r < 0 ? r - 20 : r + 20);
 }
 
 bool BloodFly::Configure(const engine::JsonValue& settings, std::string& error) {
-  return Seconds(settings, "Step1Time", Step1Time, error) &&
-         Seconds(settings, "Step2Time", Step2Time, error) && Seconds(settings, "Step3Time", Step3Time, error);
+  namespace s = engine::settings;
+  return s::Seconds(settings, "Step1Time", Step1Time, error) &&
+         s::Seconds(settings, "Step2Time", Step2Time, error) &&
+         s::Seconds(settings, "Step3Time", Step3Time, error);
 }
 
 void BloodFly::Awake() {

@@ -28,17 +28,6 @@ float TrailFor(float v) {
   return std::clamp(v - kTrailGap, 0.0f, 1.0f);
 }
 
-bool Seconds(const engine::JsonValue& s, const char* key, float& out, std::string& error) {
-  float v = out;
-  if (!engine::settings::Number(s, key, v, error)) return false;
-  if (!std::isfinite(v) || v < 0) {
-    error = std::string(key) + ": expected seconds (0 or more)";
-    return false;
-  }
-  out = v;
-  return true;
-}
-
 }  // namespace
 
 BloodSlider::BloodSlider(const BloodSlider& other)
@@ -53,6 +42,7 @@ BloodSlider::BloodSlider(const BloodSlider& other)
       redBagPosPath_(other.redBagPosPath_) {}
 
 bool BloodSlider::Configure(const engine::JsonValue& settings, std::string& error) {
+  using engine::settings::Seconds;
   using engine::settings::String;
   return String(settings, "ImgBlood", imgBloodPath_, error) &&
          String(settings, "Effect", effectPath_, error) &&

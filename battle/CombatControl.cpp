@@ -36,7 +36,7 @@ constexpr const char* kBoardMusic = "Sound/BGM";
 
 bool InState(const Player* actor, std::string_view stateType) {
   if (actor == nullptr) return false;
-  const StateBase* state = const_cast<Player*>(actor)->GetStateMgr().CurState();
+  const StateBase* state = actor->GetStateMgr().CurState();
   return state != nullptr && state->StateType() == stateType;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/Settings.h"
 
+#include <cmath>
+
 #include "engine/Json.h"
 
 namespace engine::settings {
@@ -33,6 +35,17 @@ bool Number(const JsonValue& s, const char* key, float& out, std::string& error)
   const auto d = v->AsDouble();
   if (!d) return Fail(error, key, "a number");
   out = static_cast<float>(*d);
+  return true;
+}
+
+bool Seconds(const JsonValue& s, const char* key, float& out, std::string& error) {
+  float v = out;
+  if (!Number(s, key, v, error)) return false;
+  if (!std::isfinite(v) || v < 0) {
+    error = std::string(key) + ": expected seconds (0 or more)";
+    return false;
+  }
+  out = v;
   return true;
 }
 

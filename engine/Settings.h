@@ -15,6 +15,8 @@ class JsonValue;
 namespace settings {
 
 bool Number(const JsonValue& s, const char* key, float& out, std::string& error);
+/// A duration: a finite number of seconds, 0 or more.
+bool Seconds(const JsonValue& s, const char* key, float& out, std::string& error);
 /// An integer within [min, max].
 bool Integer(const JsonValue& s, const char* key, int& out, std::string& error, int min = INT32_MIN,
              int max = INT32_MAX);
