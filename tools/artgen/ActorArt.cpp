@@ -16,32 +16,7 @@ namespace candrel::artgen {
 
 namespace {
 
-const Rgba kInk = Hex(0x2B1D2E);
 const Rgba kBlush = Hex(0xFF7A8A, 0.45f);
-
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-Rgba Black(float a) {
-  return {0, 0, 0, a};
-}
-
-/// Inside where y is smaller (the half plane above the line y).
-Sdf Above(float y) {
-  return [y](Vec2 p) { return p.y - y; };
-}
-
-/// A part with its outline.
-void Inked(Image& img, const Sdf& shape, const Paint& paint, float rim = 3.5f) {
-  img.Fill(Offset(shape, rim), Solid(kInk));
-  img.Fill(shape, paint);
-}
-
-/// A rounded body lit from the upper left: bright towards the light, deep on the far side.
-Paint Lit(Rgba base, Vec2 centre, float radius) {
-  return Radial(centre + Vec2{-radius * 0.4f, -radius * 0.5f}, radius * 1.75f,
-                {{0, Lighter(base, 0.45f)}, {0.42f, base}, {1, Darker(base, 0.38f)}});
-}
 
 /// Top-to-bottom shading for cloth, blades and limbs.
 Paint Shade(Rgba base, float y0, float y1) {

@@ -15,29 +15,6 @@ namespace candrel::artgen {
 
 namespace {
 
-const Rgba kInk = Hex(0x2B1D2E);
-
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-Rgba Black(float a) {
-  return {0, 0, 0, a};
-}
-
-Sdf Above(float y) {
-  return [y](Vec2 p) { return p.y - y; };
-}
-
-void Inked(Image& img, const Sdf& shape, const Paint& paint, float rim = 4) {
-  img.Fill(Offset(shape, rim), Solid(kInk));
-  img.Fill(shape, paint);
-}
-
-Paint Lit(Rgba base, Vec2 centre, float radius) {
-  return Radial(centre + Vec2{-radius * 0.4f, -radius * 0.5f}, radius * 1.75f,
-                {{0, Lighter(base, 0.45f)}, {0.42f, base}, {1, Darker(base, 0.38f)}});
-}
-
 void Gloss(Image& img, const Sdf& part, Vec2 at, Vec2 radii, float turn, float alpha) {
   img.Fill(
       Intersect(part, Place(Ellipse({0, 0}, radii), at, 1, turn)),

@@ -11,13 +11,6 @@ namespace candrel::artgen {
 
 namespace {
 
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-Rgba Black(float a) {
-  return {0, 0, 0, a};
-}
-
 Sdf Twinkle(Vec2 at, float size, float turn = 0) {
   return Place(Offset(Polygon(StarPoints(4, 1.0f, 0.2f, -kPi / 2)), 0.02f), at, size, turn);
 }

@@ -15,10 +15,6 @@ constexpr Vec2 kCentre{80, 80};
 constexpr float kGlass = 60;  // inner radius of the glass
 constexpr float kRim = 70;    // outer radius of the rim
 
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-
 float SmoothStep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);

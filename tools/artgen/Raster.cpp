@@ -72,6 +72,11 @@ Paint Radial(Vec2 centre, float radius, std::vector<Stop> stops) {
   };
 }
 
+Paint Lit(Rgba base, Vec2 centre, float radius) {
+  return Radial(centre + Vec2{-radius * 0.4f, -radius * 0.5f}, radius * 1.75f,
+                {{0, Lighter(base, 0.45f)}, {0.42f, base}, {1, Darker(base, 0.38f)}});
+}
+
 Paint Supersampled(Paint paint, int n) {
   return [paint = std::move(paint), n](Vec2 p) {
     Rgba sum{0, 0, 0, 0};

@@ -44,6 +44,12 @@ Rgba Mix(Rgba a, Rgba b, float t);
 Rgba WithAlpha(Rgba c, float alpha);
 Rgba Lighter(Rgba c, float t);  // towards white
 Rgba Darker(Rgba c, float t);   // towards black
+inline Rgba White(float alpha) {
+  return {1, 1, 1, alpha};
+}
+inline Rgba Black(float alpha) {
+  return {0, 0, 0, alpha};
+}
 
 /// Signed distance in pixels from a point in image space; negative inside.
 using Sdf = std::function<float(Vec2)>;
@@ -60,6 +66,8 @@ Paint Solid(Rgba c);
 Paint Linear(Vec2 from, Vec2 to, std::vector<Stop> stops);
 /// Gradient by distance from `centre`, 0 there and 1 at `radius`, clamped.
 Paint Radial(Vec2 centre, float radius, std::vector<Stop> stops);
+/// A rounded body lit from the upper left: bright towards the light, deep on the far side.
+Paint Lit(Rgba base, Vec2 centre, float radius);
 /// Averages `paint` over n x n points inside each pixel (for paints with hard internal edges).
 Paint Supersampled(Paint paint, int n);
 /// Sample of a stop list at t (stops sorted by t).

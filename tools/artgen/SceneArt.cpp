@@ -16,13 +16,6 @@ constexpr int kBgWidth = 540;
 constexpr int kBgHeight = 960;
 constexpr int kFrameSize = 512;
 
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-Rgba Black(float a) {
-  return {0, 0, 0, a};
-}
-
 // Land below a height profile y = h(x); the distance is scaled by the slope so edges stay crisp.
 Sdf Terrain(std::function<float(float)> h) {
   return [h = std::move(h)](Vec2 p) {

@@ -76,6 +76,15 @@ Sdf Below(float y) {
   return [y](Vec2 p) { return y - p.y; };
 }
 
+Sdf Above(float y) {
+  return [y](Vec2 p) { return p.y - y; };
+}
+
+void Inked(Image& img, const Sdf& shape, const Paint& paint, float rim) {
+  img.Fill(Offset(shape, rim), Solid(kInk));
+  img.Fill(shape, paint);
+}
+
 Sdf Union(Sdf a, Sdf b) {
   return [a = std::move(a), b = std::move(b)](Vec2 p) { return std::min(a(p), b(p)); };
 }

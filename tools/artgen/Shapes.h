@@ -22,6 +22,8 @@ Sdf Polygon(std::vector<Vec2> points);
 Sdf Stroke(std::vector<Vec2> points, float radius);
 /// Half plane below the line y = `y` (points with larger y are inside).
 Sdf Below(float y);
+/// Half plane above the line y = `y` (points with smaller y are inside).
+Sdf Above(float y);
 
 Sdf Union(Sdf a, Sdf b);
 Sdf Union(std::vector<Sdf> shapes);
@@ -36,6 +38,11 @@ Sdf Ring(Sdf a, float halfWidth);
 /// A shape designed around the origin, rotated by `radians`, scaled by `scale` and placed at `at`.
 Sdf Place(Sdf unit, Vec2 at, float scale, float radians = 0);
 Paint PlacePaint(Paint unit, Vec2 at, float scale, float radians = 0);
+
+/// The outline colour of the battle's figures and props.
+inline const Rgba kInk = Hex(0x2B1D2E);
+/// Fills `shape` with `paint` over an outline of kInk `rim` pixels wide.
+void Inked(Image& img, const Sdf& shape, const Paint& paint, float rim = 3.5f);
 
 /// Regular star polygon around the origin.
 std::vector<Vec2> StarPoints(int spikes, float outer, float inner, float firstAngle);

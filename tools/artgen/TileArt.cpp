@@ -12,12 +12,6 @@ namespace candrel::artgen {
 namespace {
 
 const Rgba kWhite{1, 1, 1, 1};
-Rgba White(float a) {
-  return {1, 1, 1, a};
-}
-Rgba Black(float a) {
-  return {0, 0, 0, a};
-}
 
 // A four-pointed twinkle, used as a glint on shiny things.
 Sdf Twinkle(Vec2 at, float size) {
