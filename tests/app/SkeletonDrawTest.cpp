@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SoftwareCanvas.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -21,14 +22,11 @@
 
 namespace {
 
+using apptest::kBackground;
+using apptest::kH;
+using apptest::kW;
+using apptest::Rgb;
 using engine::UiRect;
-
-constexpr int kW = 1080, kH = 1920;
-constexpr SDL_Color kBackground{10, 20, 30, 255};
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
 
 constexpr const char* kFigure = R"({"sprite": "Sprites/Dim", "animations": {
     "stand": {"duration": 1, "pose": "still"},
@@ -37,54 +35,12 @@ constexpr const char* kFigure = R"({"sprite": "Sprites/Dim", "animations": {
     "banner": {"duration": 1, "pose": "banner"},
     "card": {"duration": 1, "pose": "card", "sprite": "Sprites/Green"}}})";
 
-class SkeletonDraw : public testing::Test {
+class SkeletonDraw : public apptest::SoftwareCanvas {
  protected:
-  engine::Engine engine;
-  engine::Node* canvas = nullptr;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<platform::SdlUi> ui;
-  SDL_Texture* green = nullptr;  // "Sprites/Green": flat (0, 255, 0)
-  SDL_Texture* dim = nullptr;    // "Sprites/Dim": flat (0, 110, 0), room to brighten
-
-  SDL_Texture* Flat(Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, r, g, b, 255));
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
-    SDL_FreeSurface(pixels);
-    return t;
-  }
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    ui = std::make_unique<platform::SdlUi>(renderer, nullptr, kH);
-    green = Flat(0, 255, 0);
-    dim = Flat(0, 110, 0);
-    canvas = engine.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-  }
-  void TearDown() override {
-    ui.reset();
-    if (green != nullptr) SDL_DestroyTexture(green);
-    if (dim != nullptr) SDL_DestroyTexture(dim);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    SDL_Quit();
-  }
-
-  engine::Node* Panel(const char* name, UiRect r) {
-    engine::Node* n = engine.CreateNode(name, canvas);
-    auto* rt = n->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetSizeDelta({r.width, r.height});
-    rt->SetCanvasPosition({r.x, r.y});
-    return n;
+    OpenCanvas(false);
+    Flat("Sprites/Green", 0, 255, 0);
+    Flat("Sprites/Dim", 0, 110, 0);  // room to brighten
   }
   engine::SkeletonAnimation* Figure(UiRect r, const char* animation, float t, const char* data = kFigure) {
     auto* s = Panel("Figure", r)->AddComponent<engine::SkeletonAnimation>();
@@ -95,33 +51,6 @@ class SkeletonDraw : public testing::Test {
     EXPECT_NE(s->data(), nullptr) << error;
     s->SetAnimation(0, animation, false)->SetTrackTime(t);
     return s;
-  }
-  void Draw() {
-    SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderClear(renderer);
-    ui->Draw(engine, [this](const std::string& sprite) {
-      return sprite == "Sprites/Green" ? green : sprite == "Sprites/Dim" ? dim : nullptr;
-    });
-    SDL_RenderPresent(renderer);
-  }
-  Rgb At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-  bool Inked(int x, int y) const {
-    const Rgb c = At(x, y);
-    return std::abs(c.r - kBackground.r) + std::abs(c.g - kBackground.g) + std::abs(c.b - kBackground.b) > 30;
-  }
-  int Ink(UiRect r) const {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Inked(x, y) ? 1 : 0;
-    return n;
-  }
-  int InkEverywhere() const { return Ink({0, 0, kW, kH}); }
-  std::vector<Uint8> Pixels() const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels);
-    return {p, p + static_cast<size_t>(surface->pitch) * kH};
   }
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SoftwareCanvas.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -26,90 +27,23 @@
 
 namespace {
 
+using apptest::kBackground;
+using apptest::kH;
+using apptest::kW;
+using apptest::Rgb;
 using engine::UiRect;
 
-constexpr int kW = 1080, kH = 1920;
-constexpr SDL_Color kBackground{10, 20, 30, 255};
-
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-};
-
-class UiRender : public testing::Test {
+class UiRender : public apptest::SoftwareCanvas {
  protected:
-  engine::Engine engine;
-  engine::Node* canvas = nullptr;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::shared_ptr<platform::SdlFont> font;
-  std::unique_ptr<platform::SdlUi> ui;
-  SDL_Texture* green = nullptr;  // the sprite "Sprites/Green": one flat colour
-
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    font = platform::SdlFont::Open({});
-    ASSERT_NE(font, nullptr) << "the UI font (fonts-wqy-microhei) must be installed";
-    ui = std::make_unique<platform::SdlUi>(renderer, font, kH);
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 255, 0, 255));
-    green = SDL_CreateTextureFromSurface(renderer, pixels);
-    SDL_FreeSurface(pixels);
-    canvas = engine.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-  }
-  void TearDown() override {
-    ui.reset();
-    font.reset();
-    if (green != nullptr) SDL_DestroyTexture(green);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    SDL_Quit();
-  }
-
-  engine::Node* Panel(const char* name, UiRect r, engine::Node* parent = nullptr) {
-    engine::Node* n = engine.CreateNode(name, parent != nullptr ? parent : canvas);
-    auto* rt = n->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetSizeDelta({r.width, r.height});
-    rt->SetCanvasPosition({r.x, r.y});
-    return n;
+    OpenCanvas(true);
+    Flat("Sprites/Green", 0, 255, 0);
   }
   engine::Image* Picture(const char* name, UiRect r, engine::Color c) {
     auto* image = Panel(name, r)->AddComponent<engine::Image>();
     image->color = c;
     return image;
   }
-  void Draw() {
-    SDL_SetRenderDrawColor(renderer, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderClear(renderer);
-    ui->Draw(engine,
-             [this](const std::string& sprite) { return sprite == "Sprites/Green" ? green : nullptr; });
-    SDL_RenderPresent(renderer);
-  }
-  /// The pixel covering the canvas point (x + 0.5, y + 0.5).
-  Rgb At(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-  bool Inked(int x, int y) const {
-    const Rgb c = At(x, y);
-    return std::abs(c.r - kBackground.r) + std::abs(c.g - kBackground.g) + std::abs(c.b - kBackground.b) > 30;
-  }
-  /// How many pixels of the canvas rect differ from the background.
-  int Ink(UiRect r) const {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += Inked(x, y) ? 1 : 0;
-    return n;
-  }
-  int InkEverywhere() const { return Ink({0, 0, kW, kH}); }
 };
 
 TEST_F(UiRender, ChineseTextDrawsInsideItsRect) {

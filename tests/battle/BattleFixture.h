@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "battle/BattleRegistry.h"
@@ -35,6 +33,7 @@
 #include "framework/MsgDispatcher.h"
 #include "framework/TemplateMgr.h"
 #include "support/LogCapture.h"
+#include "support/SourceFile.h"
 
 namespace battletest {
 
@@ -72,11 +71,9 @@ class BattleFixture : public testing::Test {
     candrel::RegisterBattleComponents(engine->components());
 
     std::string error;
-    std::ifstream in(std::filesystem::path(CANDREL_SOURCE_DIR) / "data/server/commonconfig.json",
-                     std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(text.str(), error)) << error;
+    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(
+        testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
+        << error;
 
     engine::JsonValue doc;
     EXPECT_TRUE(engine::ParseJson(kTestSkeleton, doc, error)) << error;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "battle/BattleReset.h"
 #include "battle/EnemyTemplateMgr.h"
 #include "battle/ParticleTemplateMgr.h"
 #include "battle/SkillTemplateMgr.h"
@@ -19,17 +19,11 @@
 #include "engine/Engine.h"
 #include "framework/FrameworkFixture.h"
 #include "support/LogCapture.h"
+#include "support/SourceFile.h"
 
 namespace {
 
 using namespace candrel;
-
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(CANDREL_SOURCE_DIR) / relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 CommRole Role(const std::string& name, int totalBlood, std::vector<int> attackBlood) {
   CommRole role;
@@ -68,15 +62,7 @@ class BattleTablesTest : public testing::Test {
     TemplateMgr::SetFatalTableErrorHandler(nullptr);
   }
 
-  static void Reset() {
-    SkillTemplateMgr::DestroyInstance();
-    EnemyTemplateMgr::DestroyInstance();
-    StateTemplateMgr::DestroyInstance();
-    ParticleTemplateMgr::DestroyInstance();
-    TemplateMgr::DestroyInstance();
-    DataManager::DestroyInstance();
-    GameMgr::DestroyInstance();
-  }
+  static void Reset() { battletest::ResetBattleSingletons(); }
 
   void UseShippedData() { Start(std::filesystem::path(CANDREL_SOURCE_DIR) / "data"); }
 
@@ -108,7 +94,8 @@ class BattleTablesTest : public testing::Test {
 TEST_F(BattleTablesTest, ShippedTablesLoadAndReferenceExistingRowsAndRoles) {
   UseShippedData();
   std::string error;
-  ASSERT_TRUE(DataManager::Instance().LoadCommConfig(ReadSource("data/server/commonconfig.json"), error))
+  ASSERT_TRUE(DataManager::Instance().LoadCommConfig(
+      testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
       << error;
 
   const auto& enemies = EnemyTemplateMgr::Instance().AllItems();

@@ -6,10 +6,8 @@
 
 #include <any>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,15 +23,9 @@
 #include "engine/RectTransform.h"
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgNameDefine.h"
+#include "support/SourceFile.h"
 
 namespace battletest {
-
-inline std::string ReadShipped(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(CANDREL_SOURCE_DIR) / relative, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 /// Answers "MSG_SHOW_SKILL_CARD" in place of the overlay: records each card and runs its action at
 /// once (or keeps it for the test to run with RunPending when `hold` is set).
@@ -87,7 +79,7 @@ class BattleWorld {
     candrel::RegisterBattleComponents(engine_.components());
     std::string error;
     candrel::DataManager& data = candrel::DataManager::Instance();
-    data.LoadCommConfig(ReadShipped("data/server/commonconfig.json"), error);
+    data.LoadCommConfig(testsupport::ReadSourceFile("data/server/commonconfig.json"), error);
     if (options.configure) {
       candrel::CommConfigBean config = data.CommConfig();
       auto pk = std::make_shared<candrel::CommPK_Section>(*config.PK_Section);

@@ -4,9 +4,7 @@
 // steps, and the device clock advances with it (the tap guard reads it).
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "board/BoardRegistry.h"
@@ -22,15 +20,9 @@
 #include "framework/MsgDispatcher.h"
 #include "framework/MsgNameDefine.h"
 #include "framework/ResourceMgr.h"
+#include "support/SourceFile.h"
 
 namespace testsupport {
-
-inline std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(CANDREL_SOURCE_DIR) / relative, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 class BoardWorld {
  public:
