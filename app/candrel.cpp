@@ -189,7 +189,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
     std::fprintf(stderr, "candrel: cannot load the battle scene from %s\n", o.data.string().c_str());
     return nullptr;
   }
-  engine.Instantiate(*battle->root);
+  engine.Instantiate(*battle->root)->AddComponent<candrel::NextLevelOnWin>();
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;
   if (scene == nullptr) {
     std::fprintf(stderr, "candrel: the game scene has no board\n");
@@ -211,7 +211,6 @@ int RunHeadless(const Options& o) {
   settings.seed = o.seed;
   engine::Engine engine(std::move(settings));
   candrel::GameScene* scene = StartGame(engine, o);
-  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
@@ -288,7 +287,6 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   settings.textMeasurer = window->MakeTextMeasurer();
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
   candrel::GameScene* scene = StartGame(engine, o);
-  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   auto& device = static_cast<engine::FakeDevice&>(engine.device());
   std::unique_ptr<candrel::HeadlessBot> bot;
@@ -333,7 +331,6 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   }
   engine::Engine engine(std::move(settings));
   candrel::GameScene* scene = StartGame(engine, o);
-  candrel::NextLevelOnWin nextLevel;
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
