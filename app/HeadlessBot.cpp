@@ -4,16 +4,16 @@
 #include <sstream>
 
 #include "battle/CombatControl.h"
-#include "battle/Player.h"
-#include "battle/SkillTemplate.h"
-#include "battle/StateMgr.h"
-#include "battle/States.h"
-#include "board/Booster.h"
-#include "board/GameScene.h"
-#include "board/TileEntity.h"
-#include "engine/Engine.h"
-#include "framework/LogicTips.h"
-#include "framework/MsgNameDefine.h"
+#include "battle/actors/Player.h"
+#include "battle/states/StateMgr.h"
+#include "battle/states/States.h"
+#include "battle/tables/SkillTemplate.h"
+#include "board/boosters/Booster.h"
+#include "board/scene/GameScene.h"
+#include "board/tiles/TileEntity.h"
+#include "engine/core/Engine.h"
+#include "framework/bus/MsgNameDefine.h"
+#include "framework/views/LogicTips.h"
 
 namespace candrel {
 namespace {

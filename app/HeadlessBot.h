@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "framework/IMsgReceiver.h"
-#include "framework/MsgDispatcher.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "framework/bus/IMsgReceiver.h"
+#include "framework/bus/MsgDispatcher.h"
 
 namespace engine {
 class Engine;

@@ -4,9 +4,9 @@
 // next enemy). This is the only place that links the two; the main screen's level reward takes it
 // over. It sits on the battle scene's root, so it lives exactly as long as the battle.
 
-#include "engine/Component.h"
-#include "framework/MsgDispatcher.h"
-#include "framework/MsgNameDefine.h"
+#include "engine/core/Component.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/bus/MsgNameDefine.h"
 
 namespace candrel {
 

@@ -16,23 +16,24 @@
 
 #include "app/HeadlessBot.h"
 #include "app/NextLevelOnWin.h"
-#include "battle/BattleRegistry.h"
-#include "battle/BloodSlider.h"
+#include "app/RegisterGame.h"
 #include "battle/CombatControl.h"
-#include "battle/Player.h"
-#include "board/GameMgr.h"
-#include "board/GameScene.h"
-#include "board/Level.h"
-#include "board/TileEntity.h"
+#include "battle/actors/Player.h"
+#include "battle/display/BloodSlider.h"
+#include "board/model/Level.h"
+#include "board/scene/GameScene.h"
+#include "board/tiles/TileEntity.h"
 #include "economy/DataManager.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/RectTransform.h"
-#include "engine/Skeleton.h"
-#include "engine/Slider.h"
-#include "framework/MsgDispatcher.h"
-#include "framework/MsgNameDefine.h"
-#include "framework/TemplateMgr.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene2d/Skeleton.h"
+#include "engine/standins/FakeDevice.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/bus/MsgNameDefine.h"
+#include "framework/tables/TemplateMgr.h"
+#include "game/GameMgr.h"
 #include "platform/DesktopDevice.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlWindow.h"
@@ -158,7 +159,7 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 
 /// Builds the game in `engine` and starts the board; null (reported) when it cannot.
 candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
-  candrel::RegisterBattleComponents(engine.components());
+  candrel::RegisterGame(engine.components());
   // A broken shipped table cannot be played around: say which cell and quit.
   candrel::TemplateMgr::SetFatalTableErrorHandler([](const candrel::TableLoadError& e) {
     std::fprintf(stderr, "candrel: %s\n", e.Message().c_str());
@@ -205,7 +206,6 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
 }
 
 int RunHeadless(const Options& o) {
-  candrel::RegisterBoardRecords();
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
@@ -280,7 +280,6 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     std::fprintf(stderr, "candrel: %s\n", error.c_str());
     return 2;
   }
-  candrel::RegisterBoardRecords();
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
@@ -317,7 +316,6 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
 }
 
 int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
-  candrel::RegisterBoardRecords();
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;

@@ -2,8 +2,8 @@
 // simulated seconds and prints what fired.
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "engine/Routine.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Routine.h"
 
 namespace {
 

@@ -1,21 +1,19 @@
 #include "battle/BattleRegistry.h"
 
-#include "battle/ActorBase.h"
-#include "battle/BloodFly.h"
-#include "battle/BloodSlider.h"
 #include "battle/CombatControl.h"
-#include "battle/FullScreenAnim.h"
-#include "battle/LickDog.h"
-#include "battle/ParticleBase.h"
-#include "battle/Player.h"
-#include "battle/SkillEffect.h"
-#include "board/BoardRegistry.h"
-#include "engine/Resources.h"
+#include "battle/actors/ActorBase.h"
+#include "battle/actors/LickDog.h"
+#include "battle/actors/Player.h"
+#include "battle/display/BloodFly.h"
+#include "battle/display/BloodSlider.h"
+#include "battle/display/FullScreenAnim.h"
+#include "battle/skills/ParticleBase.h"
+#include "battle/skills/SkillEffect.h"
+#include "engine/data/Resources.h"
 
 namespace candrel {
 
 void RegisterBattleComponents(engine::ComponentRegistry& registry) {
-  RegisterBoardComponents(registry);
   registry.Register<ActorBase>();
   registry.Register<Player>();
   registry.Register<LickDog>();

@@ -27,7 +27,7 @@ std::shared_ptr<StateBase> CreateHitState(std::string_view name, SkillTemplate* 
 /// The factory of an argument-free state class (Idle, Run), or null.
 std::function<std::shared_ptr<StateBase>()> DefaultStateFactory(std::string_view name);
 
-/// Registers the battle's components (actors, effects, display, controller) and the framework's.
+/// Registers the battle's components (actors, effects, display, controller).
 void RegisterBattleComponents(engine::ComponentRegistry& registry);
 
 }  // namespace candrel

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "framework/MonoSingleton.h"
-#include "framework/MsgDispatcher.h"
+#include "engine/core/Object.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/singletons/MonoSingleton.h"
 
 namespace engine {
 class Node;

@@ -9,8 +9,8 @@
 #include <new>
 
 #include "bench/AllocCounter.h"
-#include "engine/Engine.h"
-#include "engine/Tween.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Tween.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // tables from data/.
 #include <benchmark/benchmark.h>
 
-#include "battle/BattleWorld.h"
 #include "battle/CombatControl.h"
-#include "battle/EnemyTemplateMgr.h"
-#include "battle/ParticleTemplateMgr.h"
-#include "battle/SkillTemplateMgr.h"
-#include "battle/StateTemplateMgr.h"
+#include "battle/tables/EnemyTemplateMgr.h"
+#include "battle/tables/ParticleTemplateMgr.h"
+#include "battle/tables/SkillTemplateMgr.h"
+#include "battle/tables/StateTemplateMgr.h"
 #include "bench/AllocCounter.h"
-#include "framework/ErrorCodeTemplateMgr.h"
+#include "framework/tables/ErrorCodeTemplateMgr.h"
+#include "support/BattleWorld.h"
 
 namespace {
 

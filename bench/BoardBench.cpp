@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
-#include "board/BoardWorld.h"
+#include "support/BoardWorld.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "framework/DebugUtil.h"
-#include "framework/MsgDispatcher.h"
+#include "engine/core/Engine.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/util/DebugUtil.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/HeadlessBot.h"
-#include "board/BoardWorld.h"
 #include "platform/SdlWindow.h"
+#include "support/BoardWorld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Timers: the cost of a frame with many pending timers that are not yet due.
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 static void BM_TickWith10000PendingTimers(benchmark::State& state) {
   engine::Engine engine;

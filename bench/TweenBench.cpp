@@ -1,8 +1,8 @@
 // Tweens: the cost of one frame's tween phase with many running tweens.
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
-#include "engine/Tween.h"
+#include "engine/core/Engine.h"
+#include "engine/time/Tween.h"
 
 namespace {
 

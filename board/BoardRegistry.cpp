@@ -1,18 +1,16 @@
 #include "board/BoardRegistry.h"
 
-#include "board/Booster.h"
-#include "board/EnergyMgr.h"
-#include "board/GamePools.h"
-#include "board/GameScene.h"
-#include "board/ObjectPool.h"
-#include "board/TileEntity.h"
-#include "engine/Resources.h"
-#include "framework/FrameworkRegistry.h"
+#include "board/boosters/Booster.h"
+#include "board/energy/EnergyMgr.h"
+#include "board/scene/GameScene.h"
+#include "board/tiles/GamePools.h"
+#include "board/tiles/ObjectPool.h"
+#include "board/tiles/TileEntity.h"
+#include "engine/data/Resources.h"
 
 namespace candrel {
 
 void RegisterBoardComponents(engine::ComponentRegistry& registry) {
-  RegisterFrameworkComponents(registry);
   registry.Register<GameScene>();
   registry.Register<GamePools>();
   registry.Register<ObjectPool>();

@@ -18,7 +18,7 @@ endfunction()
 # test through gtest_discover_tests.
 function(candrel_test folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   set(exe tests_${folder})
   add_executable(${exe} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

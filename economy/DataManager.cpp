@@ -1,10 +1,10 @@
 #include "economy/DataManager.h"
 
-#include "framework/MsgDispatcher.h"
-#include "framework/MsgNameDefine.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/bus/MsgNameDefine.h"
 
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/data/JsonRecord.h"
 
 namespace candrel {
 

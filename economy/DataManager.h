@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/Singleton.h"
+#include "framework/singletons/Singleton.h"
 #include "server/CommConfigBean.h"
 #include "server/CommConfigWithDraw.h"
 #include "server/CommLoginResponse.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/JsonRecord.h"
-#include "framework/Singleton.h"
+#include "engine/data/JsonRecord.h"
+#include "framework/singletons/Singleton.h"
 
 namespace candrel {
 

@@ -1,8 +1,8 @@
 #include "framework/FrameworkRegistry.h"
 
-#include "engine/Resources.h"
-#include "framework/SoundManager.h"
-#include "framework/TipsView.h"
+#include "engine/data/Resources.h"
+#include "framework/audio/SoundManager.h"
+#include "framework/views/TipsView.h"
 
 namespace candrel {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/JsonRecord.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/data/Json.h"
+#include "engine/data/JsonRecord.h"
 
 namespace fuzzjson {
 

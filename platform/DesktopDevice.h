@@ -2,7 +2,7 @@
 // The desktop's answers to the engine's device questions: the real clock, the design screen size
 // and a network that is there (the local game server runs on this machine).
 
-#include "engine/Device.h"
+#include "engine/ports/Device.h"
 
 namespace platform {
 

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/audio/Wav.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
+#include "engine/audio/AudioPlayhead.h"
+#include "engine/ports/AudioBackend.h"
 
 struct Mix_Chunk;
 

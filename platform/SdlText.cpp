@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace platform {
 namespace {

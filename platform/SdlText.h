@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/TextMeasurer.h"
+#include "engine/ports/TextMeasurer.h"
 
 typedef struct _TTF_Font TTF_Font;
 

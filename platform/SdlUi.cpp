@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/HollowOutMask.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Skeleton.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene2d/ParticleSystem.h"
+#include "engine/scene2d/Skeleton.h"
+#include "engine/ui/HollowOutMask.h"
+#include "engine/ui/Image.h"
 
 namespace platform {
 namespace {

@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/TextLayout.h"
-#include "engine/UiDrawList.h"
-#include "engine/UiTypes.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiTypes.h"
 #include "platform/SdlText.h"
 
 namespace engine {

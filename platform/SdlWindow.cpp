@@ -12,11 +12,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene2d/Animator.h"
+#include "engine/scene2d/Camera.h"
+#include "engine/scene2d/SpriteRenderer.h"
 #include "platform/SdlUi.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "platform/SdlText.h"
 
 struct SDL_Renderer;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Decimal.h"
-#include "engine/JsonRecord.h"
+#include "engine/data/Decimal.h"
+#include "engine/data/JsonRecord.h"
 
 namespace candrel {
 

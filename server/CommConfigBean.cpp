@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace candrel {
 

@@ -1,6 +1,6 @@
 #include "services/DotManager.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace candrel {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "framework/Singleton.h"
+#include "framework/singletons/Singleton.h"
 
 namespace candrel {
 

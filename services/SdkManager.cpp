@@ -1,7 +1,7 @@
 #include "services/SdkManager.h"
 
-#include "engine/Engine.h"
-#include "framework/ProfileManager.h"
+#include "engine/core/Engine.h"
+#include "framework/resources/ProfileManager.h"
 
 namespace candrel {
 

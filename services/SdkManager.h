@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/Singleton.h"
+#include "framework/singletons/Singleton.h"
 
 namespace candrel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/data/Json.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/SoftwareCanvas.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Json.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
-#include "engine/Skeleton.h"
+#include "engine/core/Engine.h"
+#include "engine/data/Json.h"
+#include "engine/scene2d/ParticleSystem.h"
+#include "engine/scene2d/Skeleton.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/SdlUi.h"
+#include "support/SoftwareCanvas.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "app/SoftwareCanvas.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/HollowOutMask.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/scene2d/Camera.h"
+#include "engine/scene2d/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HollowOutMask.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/SdlText.h"
 #include "platform/SdlUi.h"
 #include "platform/SdlWindow.h"
 #include "support/LogCapture.h"
+#include "support/SoftwareCanvas.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,16 +7,16 @@
 #include <tuple>
 #include <vector>
 
-#include "battle/BattleWorld.h"
-#include "battle/BloodSlider.h"
 #include "battle/CombatControl.h"
-#include "battle/EnemyTemplate.h"
-#include "battle/Player.h"
-#include "battle/StateMgr.h"
-#include "battle/States.h"
-#include "engine/AudioSource.h"
-#include "engine/Platform.h"
-#include "framework/SoundManager.h"
+#include "battle/actors/Player.h"
+#include "battle/display/BloodSlider.h"
+#include "battle/states/StateMgr.h"
+#include "battle/states/States.h"
+#include "battle/tables/EnemyTemplate.h"
+#include "engine/scene2d/AudioSource.h"
+#include "engine/standins/RecordingAnalytics.h"
+#include "framework/audio/SoundManager.h"
+#include "support/BattleWorld.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ServerTestFiles.h"
 #include "economy/DataManager.h"
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "support/LogCapture.h"
+#include "support/ServerTestFiles.h"
 
 namespace {
 

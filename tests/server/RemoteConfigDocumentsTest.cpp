@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ServerTestFiles.h"
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "server/CommChallenge.h"
 #include "server/CommConfigBean.h"
 #include "server/CommConfigWithDraw.h"
 #include "server/CommLoginResponse.h"
 #include "support/LogCapture.h"
+#include "support/ServerTestFiles.h"
 
 namespace {
 

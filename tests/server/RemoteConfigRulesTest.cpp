@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/JsonRecord.h"
+#include "engine/data/JsonRecord.h"
 #include "server/CommConfigBean.h"
 #include "server/CommConfigWithDraw.h"
 #include "support/LogCapture.h"

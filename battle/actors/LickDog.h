@@ -1,0 +1,41 @@
+#pragma once
+// A dog sent by the lick skill: fades in, runs to the target's "LickPos", pushes the hit state on
+// the target, licks it (the Lick state) and fades out, then calls back.
+
+#include <functional>
+#include <string>
+
+#include "battle/actors/ActorBase.h"
+#include "engine/core/Object.h"
+
+namespace candrel {
+
+class Player;
+class SkillBase;
+class SkillTemplate;
+
+class LickDog : public ActorBase {
+  ENGINE_COMPONENT(LickDog)
+ public:
+  /// Stores the four values; call before the dog starts.
+  void Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack);
+
+  SkillBase* ParentSkill() const;
+  SkillTemplate* Template() const { return mTemplate; }
+  Player* Target() const;
+  const std::function<void()>& AfterCallBack() const { return mAfterCallBack; }
+
+ protected:
+  /// Fades in, runs to "LickPos" under its parent, then strikes and licks (default state Run).
+  void Start() override;
+
+ private:
+  void Arrive();
+
+  engine::Handle<SkillBase> mParentSkill;
+  SkillTemplate* mTemplate = nullptr;
+  engine::Handle<Player> mTarget;
+  std::function<void()> mAfterCallBack;
+};
+
+}  // namespace candrel

@@ -1,0 +1,235 @@
+// Each banner or card play listens for its own entry's first completion and acts only if the
+// overlay still shows what that play started: a card that interrupts a banner (or a banner that
+// interrupts a card) leaves the earlier play's completion with nothing to do but a debug line.
+// Completion listeners are bound to this component, so none runs once it has died.
+
+#include "battle/display/FullScreenAnim.h"
+
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/data/Json.h"
+#include "engine/data/Settings.h"
+#include "engine/scene2d/Skeleton.h"
+#include "engine/ui/Canvas.h"
+#include "framework/audio/SoundManager.h"
+#include "framework/bus/MsgNameDefine.h"
+#include "framework/util/DebugUtil.h"
+#include "game/GameMgr.h"
+#include "services/DotManager.h"
+
+namespace candrel {
+namespace {
+
+constexpr const char* kStartSound = "Sound/Combat/Mission/Start";
+constexpr const char* kWinSound = "Sound/Combat/Mission/Win";
+constexpr const char* kCardIntroSound = "Sound/Combat/Mission/SkCardIntro";
+constexpr const char* kCardOutroSound = "Sound/Combat/Mission/SkCardOutro";
+constexpr const char* kStartAnimation = "animation01";
+constexpr const char* kWinAnimation = "animation02";
+
+const char* StateName(FullScreenState s) {
+  switch (s) {
+    case FullScreenState::None:
+      return "None";
+    case FullScreenState::Start:
+      return "Start";
+    case FullScreenState::Win:
+      return "Win";
+    case FullScreenState::SkillCard:
+      return "SkillCard";
+    case FullScreenState::Count:
+      break;
+  }
+  return "Count";
+}
+
+void PlaySound(const std::string& name) {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySounds(name);
+}
+
+}  // namespace
+
+FullScreenAnim::FullScreenAnim(const FullScreenAnim& other)
+    : engine::Component(other),
+      MsgAutoCancel(other),
+      baseCanvasPath_(other.baseCanvasPath_),
+      missionAnimPath_(other.missionAnimPath_),
+      skillCardAnimPath_(other.skillCardAnimPath_),
+      startParticlePath_(other.startParticlePath_),
+      winParticleLeftPath_(other.winParticleLeftPath_),
+      winParticleRightPath_(other.winParticleRightPath_),
+      skillCardParticlePath_(other.skillCardParticlePath_) {}
+
+bool FullScreenAnim::Configure(const engine::JsonValue& settings, std::string& error) {
+  using engine::settings::String;
+  return String(settings, "BaseCanvas", baseCanvasPath_, error) &&
+         String(settings, "MissionAnim", missionAnimPath_, error) &&
+         String(settings, "SkillCardAnim", skillCardAnimPath_, error) &&
+         String(settings, "StartParticle", startParticlePath_, error) &&
+         String(settings, "WinParticleLeft", winParticleLeftPath_, error) &&
+         String(settings, "WinParticleRight", winParticleRightPath_, error) &&
+         String(settings, "SkillCardParticle", skillCardParticlePath_, error);
+}
+
+void FullScreenAnim::Awake() {
+  const auto find = [this](const std::string& path) -> engine::Node* {
+    engine::Node* n = node()->Find(path);
+    if (n == nullptr)
+      engine::LogError("FullScreenAnim: no node at '" + path + "' below '" + node()->name() + "'");
+    return n;
+  };
+  const auto part = [&find](const std::string& path, auto* type) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    engine::Node* n = find(path);
+    T* t = n != nullptr ? n->GetComponent<T>() : nullptr;
+    if (n != nullptr && t == nullptr)
+      engine::LogError("FullScreenAnim: '" + path + "' has no " + std::string(T::kTypeName));
+    return t;
+  };
+  mBaseCanvas = part(baseCanvasPath_, static_cast<engine::Canvas*>(nullptr));
+  mMissionAnim = part(missionAnimPath_, static_cast<engine::SkeletonAnimation*>(nullptr));
+  mSkillCardAnim = part(skillCardAnimPath_, static_cast<engine::SkeletonAnimation*>(nullptr));
+  mStartParticle = find(startParticlePath_);
+  mWinParticleLeft = find(winParticleLeftPath_);
+  mWinParticleRight = find(winParticleRightPath_);
+  mSkillCardParticle = find(skillCardParticlePath_);
+
+  if (engine::Canvas* canvas = BaseCanvas()) {
+    canvas->sortingLayer = kUiSortingLayer;
+    canvas->sortingOrder = kSortingOrder;
+  }
+  HideAll();
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ON_GAME_PLAY, &FullScreenAnim::PlayStartAnim);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ON_GAME_SHOWWIN, &FullScreenAnim::PlayEndAnim);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_SHOW_SKILL_CARD, &FullScreenAnim::PlaySkillCard);
+  mState = FullScreenState::None;
+}
+
+void FullScreenAnim::Show(engine::Node* n, bool on) {
+  if (n != nullptr) n->SetActive(on);
+}
+
+void FullScreenAnim::Show(engine::Component* part, bool on) {
+  if (part != nullptr) part->gameObject().SetActive(on);
+}
+
+void FullScreenAnim::HideAll() {
+  Show(MissionAnim(), false);
+  Show(SkillCardAnim(), false);
+  Show(StartParticle(), false);
+  Show(WinParticleLeft(), false);
+  Show(WinParticleRight(), false);
+  Show(SkillCardParticle(), false);
+  node()->SetActive(false);
+}
+
+void FullScreenAnim::PlayOnce(engine::SkeletonAnimation* anim, const std::string& name,
+                              FullScreenState expected, std::function<void()> done) {
+  // The entry reports every pass of its end; one play acts once.
+  auto finish = [this, handled = std::make_shared<bool>(false), expected, name, done = std::move(done)] {
+    if (*handled) return;
+    *handled = true;
+    if (mState != expected) {
+      DebugUtil::Log("FullScreenState", "'" + name + "' ended while showing " + StateName(mState) +
+                                            " instead of " + StateName(expected));
+      return;
+    }
+    if (done) done();
+  };
+  if (anim == nullptr) engine::LogError("FullScreenAnim: no skeleton to play '" + name + "' on");
+  std::shared_ptr<engine::TrackEntry> entry = anim != nullptr ? anim->SetAnimation(0, name, false) : nullptr;
+  if (entry == nullptr || entry->animation() == nullptr) {
+    // Without its animation (logged) the play would never end: it ends in the next frame instead,
+    // so that the battle waiting on it goes on.
+    engine().scheduler().NextFrame(this, finish);
+    return;
+  }
+  entry->AddCompleteListener(this, [finish](engine::TrackEntry&) { finish(); });
+}
+
+void FullScreenAnim::PlayStartAnim(const ParamList&) {
+  GameMgr& mgr = GameMgr::Instance();
+  if (mgr.IsGuide) return;
+  mgr.BlockClickCount = 0;
+  mState = FullScreenState::Start;
+  mgr.IsSkilling = true;
+  PlaySound(kStartSound);
+
+  node()->SetActive(true);
+  Show(MissionAnim(), true);
+  Show(StartParticle(), true);
+  Show(SkillCardParticle(), false);
+  Show(SkillCardAnim(), false);
+  Show(WinParticleLeft(), false);
+  Show(WinParticleRight(), false);
+
+  PlayOnce(MissionAnim(), kStartAnimation, FullScreenState::Start, [this] {
+    GameMgr::Instance().IsSkilling = false;
+    HideAll();
+  });
+}
+
+void FullScreenAnim::PlayEndAnim(const ParamList&) {
+  GameMgr& mgr = GameMgr::Instance();
+  if (mgr.IsGuide) {
+    MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ON_GAME_WIN);
+    return;
+  }
+  DotManager::Instance().sendEvent("game_eliminate", DottingType::Tga,
+                                   "{\"eliminate_number\":" + std::to_string(mgr.BlockClickCount) + "}");
+  mState = FullScreenState::Win;
+  mgr.IsSkilling = true;
+  PlaySound(kWinSound);
+
+  node()->SetActive(true);
+  Show(MissionAnim(), true);
+  Show(WinParticleLeft(), true);
+  Show(WinParticleRight(), true);
+  Show(SkillCardAnim(), false);
+  Show(StartParticle(), false);
+  Show(SkillCardParticle(), false);
+
+  PlayOnce(MissionAnim(), kWinAnimation, FullScreenState::Win, [this] {
+    GameMgr::Instance().IsSkilling = false;
+    HideAll();
+    MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ON_GAME_WIN);
+  });
+}
+
+void FullScreenAnim::PlaySkillCard(const ParamList& args) {
+  if (args.size() < 2) return;
+  const std::string_view msg = MsgNameDefine::MSG_SHOW_SKILL_CARD;
+  const std::string* name = MsgArg<std::string>(args, 0, msg);
+  const std::string* sound = MsgArg<std::string>(args, 1, msg);
+  if (name == nullptr || sound == nullptr || name->empty()) return;
+  std::function<void()> action;
+  if (args.size() > 2) {
+    if (const auto* fn = MsgArg<std::function<void()>>(args, 2, msg)) action = *fn;
+  }
+
+  mState = FullScreenState::SkillCard;
+  if (!sound->empty()) PlaySound(*sound);
+  PlaySound(kCardIntroSound);
+
+  node()->SetActive(true);
+  Show(SkillCardAnim(), true);
+  Show(SkillCardParticle(), true);
+  Show(WinParticleLeft(), true);
+  Show(WinParticleRight(), true);
+  Show(MissionAnim(), false);
+  Show(StartParticle(), false);
+
+  PlayOnce(SkillCardAnim(), *name, FullScreenState::SkillCard, [this, action = std::move(action)] {
+    if (action) action();
+    HideAll();
+    PlaySound(kCardOutroSound);
+  });
+}
+
+}  // namespace candrel

@@ -1,0 +1,63 @@
+// The state classes by name, as the tables name them. Each entry says how the class is built: from
+// a skill row (the hit states), from nothing (the classes that can be an actor's default), or only
+// by code with its own arguments (Skill, Lick, Death, Win), which the tables may not name.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "battle/BattleRegistry.h"
+#include "battle/states/States.h"
+
+namespace candrel {
+namespace {
+
+struct StateClass {
+  std::string_view name;
+  std::shared_ptr<StateBase> (*fromRow)(SkillTemplate* templ);
+  std::shared_ptr<StateBase> (*fromNothing)();
+};
+
+constexpr std::array kStateClasses = {
+    StateClass{"Idle", nullptr, []() -> std::shared_ptr<StateBase> { return std::make_shared<Idle>(); }},
+    StateClass{"Run", nullptr, []() -> std::shared_ptr<StateBase> { return std::make_shared<Run>(); }},
+    StateClass{"Skill", nullptr, nullptr},
+    StateClass{"Lick", nullptr, nullptr},
+    StateClass{"Hited",
+               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Hited>(t); },
+               nullptr},
+    StateClass{"Stuned",
+               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Stuned>(t); },
+               nullptr},
+    StateClass{"Death", nullptr, nullptr},
+    StateClass{"Win", nullptr, nullptr},
+};
+
+const StateClass* Find(std::string_view name) {
+  for (const StateClass& c : kStateClasses)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<StateBase> CreateHitState(std::string_view name, SkillTemplate* templ, std::string& error) {
+  const StateClass* c = Find(name);
+  if (c == nullptr) {
+    error = "no state class named '" + std::string(name) + "'";
+    return nullptr;
+  }
+  if (c->fromRow != nullptr) return c->fromRow(templ);
+  if (c->fromNothing != nullptr) return c->fromNothing();
+  error = "the state class '" + std::string(name) + "' is not built from a skill row";
+  return nullptr;
+}
+
+std::function<std::shared_ptr<StateBase>()> DefaultStateFactory(std::string_view name) {
+  const StateClass* c = Find(name);
+  if (c == nullptr || c->fromNothing == nullptr) return nullptr;
+  return c->fromNothing;
+}
+
+}  // namespace candrel

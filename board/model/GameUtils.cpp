@@ -1,0 +1,17 @@
+#include "board/model/GameUtils.h"
+
+#include "engine/core/Engine.h"
+
+namespace candrel {
+
+bool GameUtils::IsFastClick(int64_t interval) {
+  const engine::Engine* e = engine::Engine::Current();
+  if (e == nullptr) return false;
+  engine::IDevice& device = const_cast<engine::Engine*>(e)->device();
+  const int64_t now = device.NowUnixMillis() + int64_t{device.UtcOffsetSeconds()} * 1000;
+  if (mLastClickTime < now && now - mLastClickTime < interval) return true;
+  mLastClickTime = now;
+  return false;
+}
+
+}  // namespace candrel

@@ -1,0 +1,80 @@
+#pragma once
+// A Component is behaviour attached to a Node. Its hooks follow the usual order: Awake once when it
+// first becomes part of an active hierarchy, OnEnable each time it becomes active and enabled,
+// Start once before its first Update, Update and LateUpdate every frame while active and enabled,
+// OnDisable when it stops being so, and OnDestroy just before it is freed.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Engine;
+class JsonValue;
+class Node;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  /// Copies the component's settings for cloning; the copy belongs to no node yet.
+  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  ~Component() override = default;
+
+  /// The registered type name (the same name prefabs use).
+  virtual std::string_view TypeName() const = 0;
+  /// A copy of this component's settings, for cloning node trees.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  /// Reads the component's settings from a prefab entry; false with `error` set on bad input.
+  virtual bool Configure(const JsonValue& /*settings*/, std::string& /*error*/) { return true; }
+
+  Node* node() const { return node_; }
+  Node& gameObject() const { return *node_; }
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, on a node that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Engine;
+  friend class Resources;
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not: registered for updates
+  bool destroying_ = false;
+  int updateSlot_ = -1;
+};
+
+}  // namespace engine
+
+/// Declares the type name and clone of a component class; put it first in the class body.
+#define ENGINE_COMPONENT(T)                                     \
+ public:                                                        \
+  static constexpr std::string_view kTypeName = #T;             \
+  std::string_view TypeName() const override {                  \
+    return kTypeName;                                           \
+  }                                                             \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<T>(*this);                          \
+  }                                                             \
+                                                                \
+ private:

@@ -1,0 +1,169 @@
+#pragma once
+// The engine: one scene of nodes, the clocks, and the per-frame work. Engine::Tick(dt) is one frame,
+// always in this order:
+//   1. clocks advance (game time by dt × timeScale, real time by dt); frameCount increases; the
+//      audio backend is brought to the new real time (delayed sounds start, ended ones stop);
+//   2. input: queued pointer events go to the UI handler, the rest become this frame's pointer state;
+//   3. Start for components enabled since the last frame, then Update for every live component;
+//   4. timers that are due (scheduler);
+//   5. routines whose waits are over;
+//   6. tweens;
+//   7. LateUpdate for every live component;
+//   8. deferred destruction of what Destroy marked during the frame;
+//   9. saved preferences changed during the frame are written.
+// Work created during a frame (a component, a timer, a routine's next step, a tween) starts in a later
+// frame at the earliest. One engine is current at a time; game code reaches it through
+// Engine::Current().
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/data/Resources.h"
+#include "engine/ports/Analytics.h"
+#include "engine/ports/Attribution.h"
+#include "engine/ports/AudioBackend.h"
+#include "engine/ports/Device.h"
+#include "engine/ports/NativeBridge.h"
+#include "engine/ports/TextMeasurer.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class EventSystem;
+class TweenManager;
+
+struct EngineSettings {
+  std::filesystem::path dataRoot = "data";  // shipped resources
+  std::filesystem::path userDataDir;        // saved preferences and logs; empty: no persistence
+  uint64_t seed = 0;
+  std::unique_ptr<IDevice> device;  // null: a FakeDevice
+  // Null: the recording stand-ins of engine/standins/.
+  std::unique_ptr<IAudioBackend> audio;
+  std::unique_ptr<INativeBridge> nativeBridge;
+  std::unique_ptr<IAnalyticsSdk> analytics;
+  std::unique_ptr<IAttributionSdk> attribution;
+  std::unique_ptr<ITextMeasurer> textMeasurer;  // null: a HeadlessTextMeasurer
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The current engine, or null when none exists.
+  static Engine* Current();
+
+  /// One frame of `dt` real seconds.
+  void Tick(float dt);
+  /// Ticks fixed steps of `step` seconds until `seconds` have passed (the last step may be shorter).
+  void RunFor(double seconds, float step = 1.0f / 60.0f);
+
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+  Scheduler& scheduler() { return scheduler_; }
+  RoutineRunner& routines() { return routines_; }
+  TweenManager& tweens() { return *tweens_; }
+  Input& input() { return input_; }
+  PlayerPrefs& prefs() { return *prefs_; }
+  ComponentRegistry& components() { return components_; }
+  Resources& resources() { return *resources_; }
+  IDevice& device() { return *device_; }
+  IAudioBackend& audio() { return *audio_; }
+  INativeBridge& nativeBridge() { return *nativeBridge_; }
+  IAnalyticsSdk& analytics() { return *analytics_; }
+  IAttributionSdk& attribution() { return *attribution_; }
+  ITextMeasurer& textMeasurer() { return *textMeasurer_; }
+  /// The UI's pointer handling, installed as the input's UI handler (engine/EventSystem.h).
+  EventSystem& eventSystem() { return *eventSystem_; }
+  Random& random() { return *random_; }
+  /// Replaces the generator (tests install a ScriptedRandom).
+  void SetRandom(std::unique_ptr<Random> random) { random_ = std::move(random); }
+  const EngineSettings& settings() const { return settings_; }
+
+  // Scene.
+  /// A new node: a child of `parent`, or a root of the scene when `parent` is null.
+  Node* CreateNode(std::string name, Node* parent = nullptr);
+  /// Places a detached tree (from Node::CloneTree or a prefab) under `parent` and runs its hooks.
+  Node* Adopt(std::unique_ptr<Node> tree, Node* parent);
+  /// A copy of `original` under `parent` (null: a root), its hooks run.
+  Node* Instantiate(const Node& original, Node* parent = nullptr);
+  /// Marks a node (with its subtree) or a component for destruction at the end of the frame.
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+  /// Destroys at once. Not for use on a node whose component is running right now.
+  void DestroyImmediate(Node* node);
+  /// Keeps a root node (and what hangs below it) alive across UnloadScene.
+  void DontDestroyOnLoad(Node* node);
+  /// Destroys every root node that is not kept across scenes.
+  void UnloadScene();
+  size_t rootCount() const { return roots_.size(); }
+  Node* GetRoot(size_t index) const { return index < roots_.size() ? roots_[index].get() : nullptr; }
+  /// A name without "/" finds the first active node of that name anywhere; a path "a/b" starts
+  /// at a root named "a".
+  Node* Find(std::string_view nameOrPath) const;
+  /// The first component of type T on a node active in the hierarchy (any node with includeInactive).
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& root : roots_)
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
+  void Place(Node* node);
+  void RunOnDestroy(Node* node);
+  void ActivateComponent(Component* c);
+  void DeactivateComponent(Component* c);
+  void AddLive(Component* c);
+  void RemoveLive(Component* c);
+  void RunUpdates(bool late);
+  void FlushDestroyed();
+  void DestroyNow(Node* node);
+  void DestroyNow(Component* component);
+  void PrepareDestroy(Node* node);
+
+  EngineSettings settings_;
+  std::unique_ptr<IDevice> device_;
+  std::unique_ptr<IAudioBackend> audio_;
+  std::unique_ptr<INativeBridge> nativeBridge_;
+  std::unique_ptr<IAnalyticsSdk> analytics_;
+  std::unique_ptr<IAttributionSdk> attribution_;
+  std::unique_ptr<ITextMeasurer> textMeasurer_;
+  std::unique_ptr<Random> random_;
+  Time time_;
+  Input input_;
+  std::unique_ptr<PlayerPrefs> prefs_;
+  ComponentRegistry components_;
+  std::unique_ptr<Resources> resources_;
+  Scheduler scheduler_;
+  RoutineRunner routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  std::unique_ptr<EventSystem> eventSystem_;
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> live_;  // components that are active and enabled; null slots are gaps
+  size_t liveGaps_ = 0;
+  std::vector<Handle<Component>> startPending_;
+  std::vector<Handle<Component>> startBatch_;
+  std::vector<Handle<Node>> destroyNodes_;
+  std::vector<Handle<Component>> destroyComponents_;
+  int updating_ = 0;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// The scene graph. A Node has a name, a tag, active flags, a transform, a sorting layer and order,
+// components and children. Parents own their children and nodes own their components; everyone else
+// holds a Handle. Nodes are made by Engine::CreateNode or Node::AddChild and freed by Destroy, which
+// takes effect at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Engine;
+
+class Node final : public Object {
+ public:
+  Node(Engine& engine, std::string name);
+  ~Node() override;
+
+  Engine& engine() const { return *engine_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Switches the node on or off; components below it get OnEnable/OnDisable as their state changes.
+  void SetActive(bool active);
+  /// True once Destroy has been asked for (the node is freed at the end of the frame).
+  bool destroyPending() const { return destroyPending_; }
+
+  // Hierarchy.
+  Node* parent() const { return parent_; }
+  /// Moves the node under `parent` (null: a root of the scene). With `worldPositionStays` the world
+  /// position, rotation and scale are kept; otherwise the local ones are.
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  Node* GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingCount()) - 1); }
+  /// A new child at the end of the children.
+  Node* AddChild(std::string name);
+  /// The descendant at a relative path of child names separated by "/"; null when absent.
+  Node* Find(std::string_view path) const;
+  bool IsChildOf(const Node* ancestor) const;
+
+  // Transform. Rotations are Euler angles in degrees; the board and UI turn about z.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 localEulerAngles() const { return localEuler_; }
+  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  /// World rotation as the sum of the chain's Euler angles (exact for turns about one axis).
+  Vec3 eulerAngles() const;
+  void SetEulerAngles(Vec3 world);
+  /// World scale as the product of the chain's scales (exact without skew).
+  Vec3 lossyScale() const;
+  Affine LocalToWorld() const;
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+
+  int sortingLayer() const { return sortingLayer_; }
+  void SetSortingLayer(int layer) { sortingLayer_ = layer; }
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AddComponent(std::move(component));
+    return raw;
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+    return out;
+  }
+  /// This node's and its descendants' components of type T, in depth-first order. Inactive
+  /// descendants are skipped unless `includeInactive`.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+    for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n != nullptr; n = n->parent_)
+      if (T* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  size_t componentCount() const { return components_.size(); }
+  Component* GetComponentAt(size_t index) const {
+    return index < components_.size() ? components_[index].get() : nullptr;
+  }
+
+  /// A deep copy of this node, its components and its descendants, not yet attached anywhere. The
+  /// copy keeps the original's active flags; its hooks run once it is placed by Engine::Instantiate.
+  std::unique_ptr<Node> CloneTree() const;
+
+ private:
+  friend class Engine;
+  friend class Component;
+  friend class Resources;
+
+  size_t SiblingCount() const;
+  std::vector<std::unique_ptr<Node>>& SiblingList();
+  void RefreshActivity();
+  void RemoveComponent(Component* component);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_;
+  Vec3 localEuler_;
+  Vec3 localScale_ = Vec3::One();
+  int sortingLayer_ = 0;
+  int sortingOrder_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // set when the node is placed in the scene
+  bool placed_ = false;             // part of the scene (hooks may run)
+  bool destroyPending_ = false;
+  bool destroying_ = false;
+  bool persistent_ = false;  // a root that survives UnloadScene
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return node_ != nullptr ? node_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

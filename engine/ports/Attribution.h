@@ -1,0 +1,15 @@
+#pragma once
+// The attribution service the game reports its install and revenue events to.
+
+#include <string_view>
+
+namespace engine {
+
+class IAttributionSdk {
+ public:
+  virtual ~IAttributionSdk() = default;
+  /// `properties` is a JSON object's text of string values ("{}" for none).
+  virtual void TrackEvent(std::string_view event, std::string_view properties) = 0;
+};
+
+}  // namespace engine

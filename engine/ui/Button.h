@@ -1,0 +1,29 @@
+#pragma once
+// A button: a tap is a pointer down and a pointer up over the same button (over any raycast target
+// at or below its node, the nearest button above the target taking it). Skins name their buttons
+// "Btn_..." so views can find them by name; the button component is what takes the click.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class Button : public Component, public IPointerHandler {
+  ENGINE_COMPONENT(Button)
+ public:
+  bool interactable = true;
+  UiEvent<> onClick;
+
+  /// Interactable, active and enabled, and no CanvasGroup above it switches interaction off.
+  bool IsInteractable() const;
+
+  uint32_t HandledPointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
+  void OnPointerClick(const PointerEventData& data) override;
+
+  bool Configure(const JsonValue& settings, std::string& error) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The one place where another thread hands work to the main thread. Any thread may call
+// runOnMainThread; the main thread runs the queued actions in order, at most one per frame. Take
+// the pointer from Instance() on the main thread and pass it to the worker: the instance lookup
+// itself is main-thread only, and the manager must outlive the worker's calls.
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "framework/singletons/SingletonGetMono.h"
+
+namespace candrel {
+
+class ThreadManager : public SingletonGetMono<ThreadManager> {
+  ENGINE_COMPONENT(ThreadManager)
+ public:
+  ThreadManager() = default;
+  ThreadManager(const ThreadManager& other);
+
+  /// On the main thread: runs `action` now. On any other thread: queues it for the main thread.
+  void runOnMainThread(std::function<void()> action);
+  /// Actions waiting for the main thread.
+  size_t PendingCount() const;
+
+  /// The thread that woke the manager; set before any worker can reach it.
+  std::thread::id mainThreadId;
+
+ protected:
+  void OnAwake() override;
+  void Update() override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<std::function<void()>> mMainQueue;
+};
+
+}  // namespace candrel

@@ -1,0 +1,31 @@
+#pragma once
+// Dialogs open and close through this manager. So far it answers whether a dialog is showing,
+// which the board asks before it accepts a tap; opening and closing dialogs joins it with the
+// panel and dialog layer.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "framework/singletons/Singleton.h"
+
+namespace candrel {
+
+class DialogMgr : public FrameWork::Singleton<DialogMgr> {
+ public:
+  /// True while any dialog is registered as open.
+  bool IsShowDialog() const { return !open_.empty(); }
+  /// True while the named dialog is registered as open.
+  bool IsShowDialog(std::string_view name) const { return open_.find(name) != open_.end(); }
+  void MarkOpen(std::string name) { open_.insert(std::move(name)); }
+  void MarkClosed(std::string_view name) {
+    if (auto it = open_.find(name); it != open_.end()) open_.erase(it);
+  }
+
+ private:
+  friend class FrameWork::Singleton<DialogMgr>;
+  DialogMgr() = default;
+  std::set<std::string, std::less<>> open_;
+};
+
+}  // namespace candrel
