@@ -1,8 +1,7 @@
 #pragma once
-// Until the main screen exists, a won level goes straight on to the next one: the app answers
-// "MSG_ON_GAME_WIN" (the win banner has finished) with "LOAD_NEXT_LEVEL" (the battle loads the
-// next enemy). This is the only place that links the two; the main screen's level reward takes it
-// over. It sits on the battle scene's root, so it lives exactly as long as the battle.
+// A won level goes straight on to the next one: the app answers "MSG_ON_GAME_WIN" (the win banner
+// has finished) with "LOAD_NEXT_LEVEL" (the battle loads the next enemy). This is the only place
+// that links the two. It sits on the battle scene's root, so it lives exactly as long as the battle.
 
 #include "engine/core/Component.h"
 #include "framework/bus/MsgDispatcher.h"

@@ -165,7 +165,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
     std::fprintf(stderr, "candrel: %s\n", e.Message().c_str());
     std::exit(2);
   });
-  // Until start-up talks to the game server, the local server's configuration is read directly.
+  // The remote configuration is the local server's document, data/server/commonconfig.json.
   std::string text, error;
   if (!ReadFile(o.data / "server" / "commonconfig.json", text) ||
       !candrel::DataManager::Instance().LoadCommConfig(text, error)) {
@@ -173,7 +173,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
                  error.c_str());
     return nullptr;
   }
-  // Until the tutorial and saved progress exist, a run starts past the tutorial.
+  // Every run starts past the tutorial on level 1: progress is not kept between runs.
   candrel::GameMgr::Instance().SetGuideStep(9);
   candrel::GameMgr::Instance().InitGuide();
   candrel::DataManager::Instance().SetCurrentLevel(1);

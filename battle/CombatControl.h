@@ -70,11 +70,13 @@ class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel 
   void JudgeChangeWinState(const ParamList& args);
   void LoadNextLevel(const ParamList& args);
 
-  void AfterHeroSkill();   // B
-  void EnemyAnswer();      // C
-  void AfterEnemySkill();  // F
-  void EnemyFallen();      // D
-  void LevelWon();         // G
+  // The steps of an exchange once the hero's skill is cast (CheckRoleState starts the exchange), each
+  // run when the one before has finished.
+  void AfterHeroSkill();   // the hero's skill ended: next frame the enemy falls, or a second later answers
+  void EnemyAnswer();      // the enemy's card, then its skill on the hero
+  void AfterEnemySkill();  // the exchange ends: board unlocked, board music
+  void EnemyFallen();      // the enemy dies and the hero cheers
+  void LevelWon();         // the cheer ended: the win counted and reported, board unlocked, next level
   engine::Node* FindBelow(const std::string& path) const;
 
   engine::Handle<engine::Node> mPlayerTransform, mEnemyTransform, mJudgeTransform;

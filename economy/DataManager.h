@@ -1,7 +1,6 @@
 #pragma once
-// What the client knows about the player between server calls. So far it holds the records that
-// arrive at start-up: the user record and the two remote configurations. The rest of the player
-// state (balance, level, counters and their saved mirrors) joins this class later.
+// What the client knows about the player between server calls: the records that arrive at start-up
+// (the user record and the two remote configurations) and the level the player plays next.
 
 #include <optional>
 #include <string>
@@ -31,7 +30,7 @@ class DataManager : public FrameWork::Singleton<DataManager> {
   bool LoadCommWDConfig(std::string_view jsonText, std::string& error);
 
   /// The level the player plays next; −1 until it is known. Setting it tells the main screen
-  /// ("MSG_SET_CURRENT_LEVEL"); saving it with the user record joins this with saved progress.
+  /// ("MSG_SET_CURRENT_LEVEL"). It is held for the run, not saved.
   int CurrentLevel() const { return mCurrentLevel; }
   void SetCurrentLevel(int level);
 

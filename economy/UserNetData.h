@@ -1,7 +1,6 @@
 #pragma once
-// The player's saved records kept on the game server. So far it holds the evening record
-// ("table21": enemies defeated since the last 21:00) in memory; restoring it after login and
-// uploading each change join this class with the server's save calls.
+// The player's records that the game server keeps: the evening record ("table21": enemies defeated
+// since the last 21:00), held in memory for the run; it is neither restored nor uploaded.
 
 #include <cstdint>
 #include <optional>

@@ -27,8 +27,7 @@ class GameMgr : public FrameWork::Singleton<GameMgr> {
   /// configuration has no update section.
   bool IsIosReview() const;
 
-  /// Tutorial progress. It belongs to the saved user record; until that record is wired in, it is
-  /// held here for the run.
+  /// Tutorial progress, held in memory for the run (it is not saved).
   int GuideStep() const { return guideStep_; }
   void SetGuideStep(int step) { guideStep_ = step; }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Records of a challenge mode. No document carries them yet and no flow reads them; they are kept so
-// that a document that does carry them maps.
+// Records of a challenge mode. No shipped document carries them and no flow reads them; they are kept
+// so that a document that does carry them maps.
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// Analytics and attribution events. So far events are routed to the two services with the
-// properties the caller gives; the common properties join them with the analytics work.
+// Analytics and attribution events, routed to both services or to one of them, with exactly the
+// properties the caller gives.
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Calls into the app's native side. So far: vibration.
+// Calls into the app's native side: vibration.
 
 #include <cstdint>
 

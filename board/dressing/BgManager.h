@@ -28,8 +28,6 @@ class BgManager : public engine::Component, public MsgAutoCancel {
   /// Cached battle settings; when unset, PKSection() reads the remote configuration.
   std::shared_ptr<const CommPK_Section> pkSection;
 
-  /// The player's current level. The player state does not hold it yet, so whoever does supplies it;
-
   const CommPK_Section* PKSection() const;
   /// Index of the shown pair, saved under "BG_IDX" (default 0).
   int Idx() const;

@@ -464,7 +464,7 @@ void GameScene::ApplyGravity() {
   GameMgr::Instance().IsBombAnim = false;
 }
 
-void GameScene::CheckRedPackLogic(bool) {}  // red packets on the board join here
+void GameScene::CheckRedPackLogic(bool) {}  // places no red packet or advert after a move
 
 int GameScene::IndexOf(const engine::Node* tile) const {
   if (tile == nullptr) return -1;

@@ -1,7 +1,6 @@
 #pragma once
-// Dialogs open and close through this manager. So far it answers whether a dialog is showing,
-// which the board asks before it accepts a tap; opening and closing dialogs joins it with the
-// panel and dialog layer.
+// The dialogs that are open, by name. Dialogs mark themselves open and closed here; the board asks
+// whether any dialog is showing before it accepts a tap.
 
 #include <set>
 #include <string>

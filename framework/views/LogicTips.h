@@ -1,6 +1,6 @@
 #pragma once
-// The floating tip line (toasts). So far each tip is logged and kept with its time; the toast's
-// on-screen look joins it with the panel and dialog layer.
+// The floating tip line (toasts). Each tip is logged, kept with the game time it was shown, and
+// shown at once as a "Prefab/Tips" toast on a full-screen layer above the others.
 
 #include <string>
 #include <string_view>
