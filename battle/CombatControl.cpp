@@ -6,8 +6,9 @@
 
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
+#include "battle/states/Death.h"
 #include "battle/states/StateMgr.h"
-#include "battle/states/States.h"
+#include "battle/states/Win.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/EnemyTemplateMgr.h"
 #include "battle/tables/SkillTemplate.h"

@@ -7,7 +7,7 @@
 #include "battle/BattleRegistry.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/SkillBase.h"
-#include "battle/states/States.h"
+#include "battle/states/Lick.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
