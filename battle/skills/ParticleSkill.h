@@ -5,7 +5,8 @@
 
 namespace candrel {
 
-/// Launches effect particles that carry a DelaySkillEffect; the effect calls back.
+/// Launches effect particles that carry a DelaySkillEffect; the effect calls back. When none can be
+/// launched (no row, or no resource loads) the skill logs it and calls back itself.
 class ParticleSkill : public SkillBase {
  public:
   bool EnterSkill(void* obj) override;

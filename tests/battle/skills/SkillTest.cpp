@@ -114,6 +114,7 @@ const std::vector<SkillRow>& TestSkills() {
        "Sound/T/call,Sound/T/bark", "Sound/T/bone,Sound/T/run", ""},
       {909, "RabbitSkill", "cast", 0, 1, "Hited", 0.4f, "", "", 0, "", "", ""},
       {910, "EffectSkill", "cast", 0, 2, "Hited", 5, "", "", 0, "", "Sound/T/run", ""},
+      {911, "ParticleSkill", "cast", 0, 1, "Stuned", 1, "", "913", 0, "Sound/T/skill", "", ""},
   };
   return rows;
 }
@@ -131,7 +132,8 @@ constexpr const char* kParticleRows =
     "909\tTest/Offset\tNowhere\t-1\t-1\n"
     "910\tTest/Offset\t\t-1\t-1\n"
     "911\tTest/Offset\tHero\t-1\t-1\n"
-    "912\tTest/Offset\tEnemy\t-1\t-1\n";
+    "912\tTest/Offset\tEnemy\t-1\t-1\n"
+    "913\tTest/Missing\tEnemy\t-1\t-1\n";  // no such resource
 
 const std::vector<std::pair<std::string, std::string>>& TestPrefabs() {
   static const std::vector<std::pair<std::string, std::string>> prefabs = {
@@ -493,6 +495,21 @@ TEST_F(SkillTest, ParticleSkillFliesItsParticleFromTheCasterAndItsEffectStrikesA
   EXPECT_FALSE(boltHandle) << "faded out and removed";
   StepTo(3.0);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkillTest, ParticleSkillWhoseParticleDoesNotLoadLogsItAndStillCallsBack) {
+  const int hp = enemy->CurHp();
+  Cast(911);
+  StepTo(0.45);
+  EXPECT_EQ(calls, 0);
+  StepTo(0.52);  // the shoot event is at 0.5 s
+  EXPECT_TRUE(logs.Contains("Test/Missing")) << "the missing particle is reported";
+  EXPECT_TRUE(logs.Contains("skill 911")) << "and so is the skill left without an effect";
+  EXPECT_EQ(calls, 1) << "no effect will call back: the skill does, so the board is not locked for good";
+  StepTo(3.0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(enemy->CurHp(), hp);
+  EXPECT_EQ(StateOf(hero), "Idle");
 }
 
 // --- Effect skill and SkillEffect timings --------------------------------------------------------
