@@ -9,7 +9,6 @@
 #include "battle/actors/ActorBase.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/ParticleFactory.h"
-#include "battle/skills/SkillBase.h"
 #include "battle/states/StateHelpers.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Engine.h"
@@ -32,8 +31,8 @@ constexpr int kVibration = 15;
 
 using detail::HitedTimeOf;
 
-Lick::Lick(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack)
-    : mParentSkill(skill), mTarget(target), mSkillTemp(templ), mAfterCallBack(std::move(afterCallBack)) {}
+Lick::Lick(engine::Node* caster, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack)
+    : mCaster(caster), mTarget(target), mSkillTemp(templ), mAfterCallBack(std::move(afterCallBack)) {}
 
 bool Lick::EnterState(void* /*obj*/) {
   DamageCount = 0;
@@ -79,7 +78,7 @@ bool Lick::StateTick(float deltaTime, void* /*obj*/) {
   if (damagePos != nullptr && particle != nullptr) {
     SoundManager::Instance()->PlaySounds(mSkillTemp->HitedSound());
     SdkManager::Instance().vibrator(kVibration);
-    ParticleFactory::Instance().CreateParticle<ParticleBase>(particle, damagePos, mParentSkill.Get());
+    ParticleFactory::Instance().CreateParticleFor<ParticleBase>(particle, damagePos, mCaster.Get());
   }
   return false;
 }

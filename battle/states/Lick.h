@@ -9,16 +9,21 @@
 #include "engine/core/Object.h"
 #include "engine/time/Tween.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 namespace candrel {
 
 class Player;
-class SkillBase;
 class SkillTemplate;
 
-/// A dog licking its target: one damage per interval, then it fades out and calls back.
+/// A dog licking its target: one damage per interval, then it fades out and calls back. The lick
+/// skill that sent the dog is long gone by then: the state keeps what it needs of it, the caster's
+/// node (where the row's "Hero" hit particles go).
 class Lick : public StateBase {
  public:
-  Lick(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack);
+  Lick(engine::Node* caster, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack);
   std::string_view StateType() const override { return "Lick"; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
@@ -35,7 +40,7 @@ class Lick : public StateBase {
   /// Moves the target's node to `localPosition` as TweenHited, cleared when it arrives.
   void MoveTarget(Player* target, engine::Vec3 localPosition);
 
-  engine::Handle<SkillBase> mParentSkill;
+  engine::Handle<engine::Node> mCaster;
   engine::Handle<Player> mTarget;
   SkillTemplate* mSkillTemp = nullptr;
   std::function<void()> mAfterCallBack;

@@ -115,6 +115,8 @@ const std::vector<SkillRow>& TestSkills() {
       {909, "RabbitSkill", "cast", 0, 1, "Hited", 0.4f, "", "", 0, "", "", ""},
       {910, "EffectSkill", "cast", 0, 2, "Hited", 5, "", "", 0, "", "Sound/T/run", ""},
       {911, "ParticleSkill", "cast", 0, 1, "Stuned", 1, "", "913", 0, "Sound/T/skill", "", ""},
+      {912, "LickSkill", "call", 0, 2, "Stuned", 1, "Test/DogRun,Test/Bone", "", 901,
+       "Sound/T/call,Sound/T/bark", "Sound/T/bone,Sound/T/run", "Sound/T/hited"},
   };
   return rows;
 }
@@ -598,6 +600,30 @@ TEST_F(SkillTest, LickSkillPlacesTheBoneSendsTheDogAndFadesTheBoneWhenTheDogCall
   EXPECT_FALSE(boneHandle) << "the bone faded out over 0.2 s and went";
   Step(2);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkillTest, LickStrikesShowTheHitParticleAtTheDogLongAfterTheSkillHasGone) {
+  int hp = enemy->CurHp();
+  Cast(912);
+  engine::Handle<engine::Node> damagePos;
+  int strikes = 0;
+  int shown = 0;
+  while (calls == 0 && SinceCast() < 10) {
+    Step(kFrame);
+    if (!damagePos)
+      if (engine::Node* dogs = Child(Group("Enemy"), "DogRun")) damagePos = dogs->Find("Dog/DamagePos");
+    if (enemy->CurHp() < hp) {
+      ++strikes;
+      EXPECT_EQ(StateOf(hero), "Idle") << "the lick skill's object is gone by the time the dog strikes";
+      if (damagePos && Child(damagePos.Get(), "Spark") != nullptr) ++shown;
+    }
+    hp = enemy->CurHp();
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(strikes, 2);
+  EXPECT_EQ(shown, 2) << "each lick strike shows the row's hit particle at the dog's DamagePos";
+  const std::vector<std::string> sounds = Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Sound/T/hited"), 2);
 }
 
 // --- Rabbit skill --------------------------------------------------------------------------------
