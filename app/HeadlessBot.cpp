@@ -5,8 +5,8 @@
 
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
+#include "battle/states/Skill.h"
 #include "battle/states/StateMgr.h"
-#include "battle/states/States.h"
 #include "battle/tables/SkillTemplate.h"
 #include "board/boosters/Booster.h"
 #include "board/scene/GameScene.h"

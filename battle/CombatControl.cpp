@@ -6,8 +6,9 @@
 
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
+#include "battle/states/Death.h"
 #include "battle/states/StateMgr.h"
-#include "battle/states/States.h"
+#include "battle/states/Win.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/EnemyTemplateMgr.h"
 #include "battle/tables/SkillTemplate.h"
@@ -98,6 +99,7 @@ void CombatControl::Start() {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_SKILL_TO_STACK, &CombatControl::AddSkill2Stack);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_SHEEP_JUDGE_WIN, &CombatControl::JudgeChangeWinState);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::LOAD_NEXT_LEVEL, &CombatControl::LoadNextLevel);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ON_GAME_WIN, &CombatControl::WinShown);
 }
 
 void CombatControl::Update() {
@@ -256,6 +258,8 @@ void CombatControl::AfterEnemySkill() {
 }
 
 void CombatControl::EnemyFallen() {
+  // The exchange's lock is not lifted: the board stays held through the cheers and the win banner.
+  mHoldingWonBoard = true;
   SoundManager::Instance()->PlayMuisc(kBoardMusic);
   if (Player* enemy = mEnemy.Get()) enemy->GetStateMgr().ToState(std::make_shared<Death>());
   if (Player* hero = mHero.Get()) {
@@ -279,7 +283,8 @@ void CombatControl::LevelWon() {
                                        ",\"level_time\":" + FloatText(levelTime) + "}");
   UserNetData& saved = UserNetData::Instance();
   saved.SaveUserCache21("killEnemyCount", saved.userCache21().killEnemyCount + 1);
-  MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_BLOCKBOARD_LOCK, {false});
+  // The board is unlocked when the win banner has played (WinShown), not here: the banner starts just
+  // before this runs, and an unlock now would let taps charge skills the next enemy never sees.
   DataManager::Instance().SetCurrentLevel(level + 1);
 }
 
@@ -292,8 +297,20 @@ void CombatControl::JudgeChangeWinState(const ParamList&) {
 }
 
 void CombatControl::LoadNextLevel(const ParamList&) {
+  // Before the start banner takes the board, so that this unlock cannot free it under the banner.
+  ReleaseWonBoard();
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ON_GAME_PLAY);
   LoadNewEnemy();
+}
+
+void CombatControl::WinShown(const ParamList&) {
+  ReleaseWonBoard();
+}
+
+void CombatControl::ReleaseWonBoard() {
+  if (!mHoldingWonBoard) return;
+  mHoldingWonBoard = false;
+  MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_BLOCKBOARD_LOCK, {false});
 }
 
 }  // namespace candrel

@@ -2,7 +2,9 @@
 // The battle controller: collects the skill ids the energy meter earns on a stack and, whenever
 // hero and enemy both stand idle, runs one exchange — board locked, skill card, the hero's skill,
 // then (unless the enemy fell) a card and the enemy's answer, board unlocked. A fallen enemy wins
-// the level. It also chooses each level's enemy from the enemy table and the remote configuration.
+// the level; the exchange's lock then stays on until the win banner has played ("MSG_ON_GAME_WIN",
+// or the next level when no banner reports), so that no tap lands and no skill is charged meanwhile.
+// It also chooses each level's enemy from the enemy table and the remote configuration.
 // One per battle scene (found or made on first access).
 
 #include <cstdint>
@@ -69,6 +71,9 @@ class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel 
   void AddSkill2Stack(const ParamList& args);
   void JudgeChangeWinState(const ParamList& args);
   void LoadNextLevel(const ParamList& args);
+  void WinShown(const ParamList& args);
+  /// Ends the won level's hold on the board (sends the unlock) when it still holds it.
+  void ReleaseWonBoard();
 
   // The steps of an exchange once the hero's skill is cast (CheckRoleState starts the exchange), each
   // run when the one before has finished.
@@ -87,6 +92,7 @@ class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel 
   DataManager* mDataManager = nullptr;
   std::vector<std::int32_t> mSkillStack;
   bool mSkilling = false;
+  bool mHoldingWonBoard = false;  // the enemy fell: the board stays locked until the win banner has played
   static constexpr float kUnset = std::numeric_limits<float>::lowest();
   float mLvStartTime = kUnset;
 

@@ -7,7 +7,7 @@
 #include "battle/BattleRegistry.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/SkillBase.h"
-#include "battle/states/States.h"
+#include "battle/states/Lick.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -23,6 +23,7 @@ constexpr float kRunTime = 1.0f;
 
 void LickDog::Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack) {
   mParentSkill = skill;
+  mCasterNode = skill != nullptr ? skill->CasterNode() : nullptr;
   mTarget = target;
   mTemplate = templ;
   mAfterCallBack = std::move(callBack);
@@ -71,7 +72,7 @@ void LickDog::Arrive() {
     else
       engine::LogError("LickDog: skill " + std::to_string(mTemplate->Id()) + ": " + error);
   }
-  mStateMgr->ToState(std::make_shared<Lick>(ParentSkill(), target, mTemplate, mAfterCallBack));
+  mStateMgr->ToState(std::make_shared<Lick>(CasterNode(), target, mTemplate, mAfterCallBack));
 }
 
 }  // namespace candrel

@@ -17,10 +17,14 @@ class SkillTemplate;
 class LickDog : public ActorBase {
   ENGINE_COMPONENT(LickDog)
  public:
-  /// Stores the four values; call before the dog starts.
+  /// Stores the four values and the skill's caster node; call before the dog starts.
   void Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack);
 
+  /// The skill that sent the dog: gone once its caster has left the Skill state, before the dog
+  /// licks. What the lick needs of it is kept apart (CasterNode).
   SkillBase* ParentSkill() const;
+  /// The node the skill was cast from, kept from Init; null once that node is gone.
+  engine::Node* CasterNode() const { return mCasterNode.Get(); }
   SkillTemplate* Template() const { return mTemplate; }
   Player* Target() const;
   const std::function<void()>& AfterCallBack() const { return mAfterCallBack; }
@@ -33,6 +37,7 @@ class LickDog : public ActorBase {
   void Arrive();
 
   engine::Handle<SkillBase> mParentSkill;
+  engine::Handle<engine::Node> mCasterNode;
   SkillTemplate* mTemplate = nullptr;
   engine::Handle<Player> mTarget;
   std::function<void()> mAfterCallBack;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/display/BloodSlider.h"
-#include "battle/states/States.h"
+#include "battle/states/Skill.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Log.h"

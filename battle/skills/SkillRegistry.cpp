@@ -5,7 +5,13 @@
 #include <string>
 
 #include "battle/BattleRegistry.h"
-#include "battle/skills/Skills.h"
+#include "battle/skills/DelayNormalAttack.h"
+#include "battle/skills/EffectSkill.h"
+#include "battle/skills/LickSkill.h"
+#include "battle/skills/NormalAttack.h"
+#include "battle/skills/ParticleSkill.h"
+#include "battle/skills/RabbitSkill.h"
+#include "battle/skills/RemoteAttack.h"
 
 namespace candrel {
 namespace {

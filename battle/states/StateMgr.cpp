@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "battle/BattleRegistry.h"
+#include "battle/states/Idle.h"
 #include "battle/states/StateBase.h"
-#include "battle/states/States.h"
 #include "engine/core/Log.h"
 
 namespace candrel {

@@ -8,7 +8,10 @@
 #include <string_view>
 
 #include "battle/BattleRegistry.h"
-#include "battle/states/States.h"
+#include "battle/states/Hited.h"
+#include "battle/states/Idle.h"
+#include "battle/states/Run.h"
+#include "battle/states/Stuned.h"
 
 namespace candrel {
 namespace {

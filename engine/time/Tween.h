@@ -8,8 +8,12 @@
 //
 // A tween is bound to its target and dies with it, silently. Handles are weak: every call on a
 // dead handle is a no-op. Timing rules, callback order and re-entrancy are described at the top of
-// Tween.cpp. Unless SetEase says otherwise a tween eases with the manager's default ease (OutQuad);
-// shakes and sequences run linearly.
+// TweenWorld.cpp, TweenStep.cpp and TweenSequence.cpp. Unless SetEase says otherwise a tween eases
+// with the manager's default ease (OutQuad); shakes and sequences run linearly.
+//
+// The sources: TweenWorld/TweenStep/TweenSequence.cpp run the tweens (the internal TweenCore.h and
+// TweenWorld.h hold their state), TweenRef.cpp and TweenManager.cpp are the handles and the manager,
+// TweenNode/TweenPath/TweenShake/TweenValue.cpp are the tween kinds with their factories.
 
 #include <cstdint>
 #include <functional>

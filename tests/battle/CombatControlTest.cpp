@@ -10,8 +10,8 @@
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
+#include "battle/states/StateBase.h"
 #include "battle/states/StateMgr.h"
-#include "battle/states/States.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "engine/scene2d/AudioSource.h"
 #include "engine/standins/RecordingAnalytics.h"
@@ -221,8 +221,9 @@ TEST(CombatControl, AnEnemyLeftAtExactlyNothingFallsWithoutAnsweringAndTheLevelI
   ASSERT_TRUE(w.RunUntil([&] { return DataManager::Instance().CurrentLevel() == 2; }, 10));
   EXPECT_EQ(desk.cards.size(), 1u) << "the fallen enemy does not answer";
   EXPECT_EQ(UserNetData::Instance().userCache21().killEnemyCount, 1);
-  EXPECT_EQ(messages.seen, (std::vector<std::string>{"MSG_BLOCKBOARD_LOCK:1", "MSG_SHEEP_JUDGE_WIN",
-                                                     "MSG_ON_GAME_SHOWWIN", "MSG_BLOCKBOARD_LOCK:0"}));
+  EXPECT_EQ(messages.seen,
+            (std::vector<std::string>{"MSG_BLOCKBOARD_LOCK:1", "MSG_SHEEP_JUDGE_WIN", "MSG_ON_GAME_SHOWWIN"}))
+      << "the won level keeps the board locked while no win banner has reported its end";
   auto& analytics = static_cast<engine::RecordingAnalytics&>(w.engine().analytics());
   const auto& finish = analytics.events.entries().back();
   EXPECT_EQ(finish.name, "level_finish");
@@ -235,12 +236,37 @@ TEST(CombatControl, AnEnemyLeftAtExactlyNothingFallsWithoutAnsweringAndTheLevelI
   // The next level: a new enemy (the goblin at level 2… per the show levels, level 2 is the slime's).
   Player* fallen = c->Enemy();
   MsgDispatcher::SendMsg(nullptr, MsgNameDefine::LOAD_NEXT_LEVEL);
+  ASSERT_GE(messages.seen.size(), 2u);
+  EXPECT_EQ(messages.seen[messages.seen.size() - 2], "MSG_BLOCKBOARD_LOCK:0")
+      << "unlocked before the start banner";
   EXPECT_EQ(messages.seen.back(), "MSG_ON_GAME_PLAY");
   EXPECT_NE(c->Enemy(), fallen);
   EXPECT_EQ(c->Hero()->CurHp(), c->Hero()->MaxHp());
   EXPECT_FALSE(c->Skilling());
   w.Step(1.0f / 60);
   EXPECT_EQ(c->EnemyTransform()->childCount(), 1u) << "the fallen enemy's node is gone";
+}
+
+TEST(CombatControl, AWonLevelUnlocksTheBoardOnceWhenTheWinBannerHasPlayed) {
+  BattleWorld::Options o;
+  o.configure = [](CommPK_Section& pk) { pk.heros[0].attack_blood = {1000}; };
+  BattleWorld w(o);
+  CardDesk desk;
+  Listener messages({MsgNameDefine::MSG_BLOCKBOARD_LOCK, MsgNameDefine::MSG_ON_GAME_PLAY});
+  w.Earn(1);
+  ASSERT_TRUE(w.RunUntil([&] { return DataManager::Instance().CurrentLevel() == 2; }, 20));
+  EXPECT_EQ(messages.seen, std::vector<std::string>{"MSG_BLOCKBOARD_LOCK:1"}) << "held through the win";
+  MsgDispatcher::SendMsg(nullptr, MsgNameDefine::MSG_ON_GAME_WIN);  // the banner has played
+  EXPECT_EQ(messages.seen, (std::vector<std::string>{"MSG_BLOCKBOARD_LOCK:1", "MSG_BLOCKBOARD_LOCK:0"}));
+  MsgDispatcher::SendMsg(nullptr, MsgNameDefine::MSG_ON_GAME_WIN);
+  MsgDispatcher::SendMsg(nullptr, MsgNameDefine::LOAD_NEXT_LEVEL);
+  EXPECT_EQ(messages.seen,
+            (std::vector<std::string>{"MSG_BLOCKBOARD_LOCK:1", "MSG_BLOCKBOARD_LOCK:0", "MSG_ON_GAME_PLAY"}))
+      << "one unlock, not another under the next level's start banner";
+
+  // Outside a won level the win message unlocks nothing.
+  MsgDispatcher::SendMsg(nullptr, MsgNameDefine::MSG_ON_GAME_WIN);
+  EXPECT_EQ(messages.seen.size(), 3u);
 }
 
 TEST(CombatControl, WithTheOverlayAWonLevelEndsInTheWinMessage) {

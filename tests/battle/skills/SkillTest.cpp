@@ -19,12 +19,19 @@
 #include "battle/BattleRegistry.h"
 #include "battle/actors/Collider.h"
 #include "battle/actors/LickDog.h"
+#include "battle/skills/DelayNormalAttack.h"
+#include "battle/skills/EffectSkill.h"
+#include "battle/skills/LickSkill.h"
+#include "battle/skills/NormalAttack.h"
 #include "battle/skills/ParticleBase.h"
 #include "battle/skills/ParticleFactory.h"
+#include "battle/skills/ParticleSkill.h"
+#include "battle/skills/RabbitSkill.h"
+#include "battle/skills/RemoteAttack.h"
 #include "battle/skills/SkillEffect.h"
-#include "battle/skills/Skills.h"
+#include "battle/states/Idle.h"
+#include "battle/states/Skill.h"
 #include "battle/states/StateBase.h"
-#include "battle/states/States.h"
 #include "battle/tables/ParticleTemplateMgr.h"
 #include "engine/core/Random.h"
 #include "engine/scene2d/ParticleSystem.h"
@@ -107,6 +114,9 @@ const std::vector<SkillRow>& TestSkills() {
        "Sound/T/call,Sound/T/bark", "Sound/T/bone,Sound/T/run", ""},
       {909, "RabbitSkill", "cast", 0, 1, "Hited", 0.4f, "", "", 0, "", "", ""},
       {910, "EffectSkill", "cast", 0, 2, "Hited", 5, "", "", 0, "", "Sound/T/run", ""},
+      {911, "ParticleSkill", "cast", 0, 1, "Stuned", 1, "", "913", 0, "Sound/T/skill", "", ""},
+      {912, "LickSkill", "call", 0, 2, "Stuned", 1, "Test/DogRun,Test/Bone", "", 901,
+       "Sound/T/call,Sound/T/bark", "Sound/T/bone,Sound/T/run", "Sound/T/hited"},
   };
   return rows;
 }
@@ -124,7 +134,8 @@ constexpr const char* kParticleRows =
     "909\tTest/Offset\tNowhere\t-1\t-1\n"
     "910\tTest/Offset\t\t-1\t-1\n"
     "911\tTest/Offset\tHero\t-1\t-1\n"
-    "912\tTest/Offset\tEnemy\t-1\t-1\n";
+    "912\tTest/Offset\tEnemy\t-1\t-1\n"
+    "913\tTest/Missing\tEnemy\t-1\t-1\n";  // no such resource
 
 const std::vector<std::pair<std::string, std::string>>& TestPrefabs() {
   static const std::vector<std::pair<std::string, std::string>> prefabs = {
@@ -488,6 +499,21 @@ TEST_F(SkillTest, ParticleSkillFliesItsParticleFromTheCasterAndItsEffectStrikesA
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(SkillTest, ParticleSkillWhoseParticleDoesNotLoadLogsItAndStillCallsBack) {
+  const int hp = enemy->CurHp();
+  Cast(911);
+  StepTo(0.45);
+  EXPECT_EQ(calls, 0);
+  StepTo(0.52);  // the shoot event is at 0.5 s
+  EXPECT_TRUE(logs.Contains("Test/Missing")) << "the missing particle is reported";
+  EXPECT_TRUE(logs.Contains("skill 911")) << "and so is the skill left without an effect";
+  EXPECT_EQ(calls, 1) << "no effect will call back: the skill does, so the board is not locked for good";
+  StepTo(3.0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(enemy->CurHp(), hp);
+  EXPECT_EQ(StateOf(hero), "Idle");
+}
+
 // --- Effect skill and SkillEffect timings --------------------------------------------------------
 
 struct EffectCase {
@@ -574,6 +600,30 @@ TEST_F(SkillTest, LickSkillPlacesTheBoneSendsTheDogAndFadesTheBoneWhenTheDogCall
   EXPECT_FALSE(boneHandle) << "the bone faded out over 0.2 s and went";
   Step(2);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SkillTest, LickStrikesShowTheHitParticleAtTheDogLongAfterTheSkillHasGone) {
+  int hp = enemy->CurHp();
+  Cast(912);
+  engine::Handle<engine::Node> damagePos;
+  int strikes = 0;
+  int shown = 0;
+  while (calls == 0 && SinceCast() < 10) {
+    Step(kFrame);
+    if (!damagePos)
+      if (engine::Node* dogs = Child(Group("Enemy"), "DogRun")) damagePos = dogs->Find("Dog/DamagePos");
+    if (enemy->CurHp() < hp) {
+      ++strikes;
+      EXPECT_EQ(StateOf(hero), "Idle") << "the lick skill's object is gone by the time the dog strikes";
+      if (damagePos && Child(damagePos.Get(), "Spark") != nullptr) ++shown;
+    }
+    hp = enemy->CurHp();
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(strikes, 2);
+  EXPECT_EQ(shown, 2) << "each lick strike shows the row's hit particle at the dog's DamagePos";
+  const std::vector<std::string> sounds = Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Sound/T/hited"), 2);
 }
 
 // --- Rabbit skill --------------------------------------------------------------------------------

@@ -1,0 +1,48 @@
+#pragma once
+// A state of the battle's actors.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/states/StateBase.h"
+#include "engine/core/Object.h"
+
+namespace candrel {
+
+class Player;
+class SkillBase;
+class SkillTemplate;
+
+/// Runs a skill object (SkillBase) made by the row's TypeName; its key-frames drive the skill.
+class Skill : public StateBase {
+ public:
+  /// Fails (logged; ObjectSkill() null) when TypeName names no skill class.
+  Skill(Player* target, SkillTemplate* templ, std::function<void()> endCallBack);
+  /// Runs a skill object made by the caller instead of one made by TypeName.
+  Skill(Player* target, SkillTemplate* templ, std::unique_ptr<SkillBase> skill,
+        std::function<void()> endCallBack);
+  ~Skill() override;
+  std::string_view StateType() const override { return "Skill"; }
+  bool EnterState(void* obj) override;
+  bool StateTick(float deltaTime, void* obj) override;
+  bool EndState(void* obj) override;
+  std::vector<KeyFrameCallBack> KeyFrameCallBacks() const override;
+
+  void Shoot(const std::string& eventName);
+  void ShootStart(const std::string& eventName);
+  void ShootEnd(const std::string& eventName);
+
+  SkillBase* ObjectSkill() const { return mObjectSkill.get(); }
+  SkillTemplate* SkillTemp() const { return mSkillTemp; }
+  Player* Target() const;
+
+ private:
+  engine::Handle<Player> mTarget;
+  SkillTemplate* mSkillTemp = nullptr;
+  std::unique_ptr<SkillBase> mObjectSkill;
+};
+
+}  // namespace candrel

@@ -1,0 +1,26 @@
+#pragma once
+// A state of the battle's actors.
+
+#include <functional>
+#include <string_view>
+
+#include "battle/states/StateBase.h"
+
+namespace candrel {
+
+/// The hero's and the judge's cheer; the hero's tells the judge and, at its end, shows the win.
+class Win : public StateBase {
+ public:
+  explicit Win(std::function<void()> endCallBack = {});
+  std::string_view StateType() const override { return "Win"; }
+  bool EnterState(void* obj) override;
+  bool StateTick(float deltaTime, void* obj) override;
+  bool EndState(void* obj) override;
+
+ private:
+  std::function<void()> mAfterWinCallBack;
+  float mAllTime = 0.5f;
+  bool mPlayedSound = false;
+};
+
+}  // namespace candrel
