@@ -20,6 +20,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scene2d/Physics2D.h"
 #include "engine/scene2d/SpriteRenderer.h"
@@ -310,7 +311,8 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
   GameMgr& mgr = GameMgr::Instance();
 
   if (group.empty()) {
-    if (auto* animator = blockToDestroy->GetComponent<engine::Animator>()) animator->SetTrigger("NoMatches");
+    if (auto* animator = blockToDestroy->GetComponent<engine::Animator>())
+      animator->SetTrigger(engine::AnimatorTriggers::kNoMatches);
     SoundManager::Instance()->PlaySounds("Sound/Match/click_wrong");
     SdkManager::Instance().vibrator(15);
     ApplyPenalty();
@@ -511,7 +513,8 @@ void GameScene::FallTo(engine::Node* tile, engine::Vec2 target) {
       .SetEase(engine::Ease::OutBack)
       .OnComplete([tile] {
         if (tile->activeInHierarchy())
-          if (auto* animator = tile->GetComponent<engine::Animator>()) animator->SetTrigger("Falling");
+          if (auto* animator = tile->GetComponent<engine::Animator>())
+            animator->SetTrigger(engine::AnimatorTriggers::kFalling);
       });
 }
 
