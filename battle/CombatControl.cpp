@@ -8,6 +8,7 @@
 #include "battle/display/BloodSlider.h"
 #include "battle/states/Death.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/states/Win.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/EnemyTemplateMgr.h"
@@ -183,14 +184,16 @@ void CombatControl::LoadNewEnemy() {
 }
 
 bool CombatControl::CheckEnemyDeath() const {
-  return InState(mEnemy.Get(), "Death");
+  return InState(mEnemy.Get(), StateNames::kDeath);
 }
 
 void CombatControl::CheckRoleState() {
   Player* hero = mHero.Get();
   Player* enemy = mEnemy.Get();
   if (hero == nullptr || enemy == nullptr) return;
-  if (!InState(hero, "Idle") || !InState(enemy, "Idle") || mSkillStack.empty() || mSkilling) return;
+  if (!InState(hero, StateNames::kIdle) || !InState(enemy, StateNames::kIdle) || mSkillStack.empty() ||
+      mSkilling)
+    return;
 
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_BLOCKBOARD_LOCK, {true});
   SetSkilling(true);

@@ -16,6 +16,7 @@
 #include "battle/skills/SkillBase.h"
 #include "battle/states/StateBase.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -52,7 +53,7 @@ void PushHitState(const SkillBase& skill, Player& target) {
   SkillTemplate* row = skill.Template();
   if (const StateBase* current = target.GetStateMgr().CurState()) {
     const std::string_view type = current->StateType();
-    if (type == "Hited" || type == "Stuned") return;
+    if (type == StateNames::kHited || type == StateNames::kStuned) return;
   }
   std::string error;
   std::shared_ptr<StateBase> state = CreateHitState(row->HitedState(), row, error);

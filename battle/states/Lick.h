@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/time/Tween.h"
@@ -19,7 +20,7 @@ class SkillTemplate;
 class Lick : public StateBase {
  public:
   Lick(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack);
-  std::string_view StateType() const override { return "Lick"; }
+  std::string_view StateType() const override { return StateNames::kLick; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;
