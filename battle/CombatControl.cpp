@@ -24,6 +24,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/time/Scheduler.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/resources/ResourceMgr.h"
@@ -32,9 +33,6 @@
 namespace candrel {
 
 namespace {
-
-constexpr const char* kBattleMusic = "Sound/Battle";
-constexpr const char* kBoardMusic = "Sound/BGM";
 
 bool InState(const Player* actor, std::string_view stateType) {
   if (actor == nullptr) return false;
@@ -108,7 +106,8 @@ void CombatControl::Update() {
 
 void CombatControl::SetSkilling(bool skilling) {
   mSkilling = skilling;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMuisc(skilling ? kBattleMusic : kBoardMusic);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayMuisc(skilling ? SoundConst::kBattleMusic : SoundConst::kBoardMusic);
 }
 
 void CombatControl::FitScreen() {
@@ -260,7 +259,7 @@ void CombatControl::AfterEnemySkill() {
 }
 
 void CombatControl::EnemyFallen() {
-  SoundManager::Instance()->PlayMuisc(kBoardMusic);
+  SoundManager::Instance()->PlayMuisc(SoundConst::kBoardMusic);
   if (Player* enemy = mEnemy.Get()) enemy->GetStateMgr().ToState(std::make_shared<Death>());
   if (Player* hero = mHero.Get()) {
     engine::Handle<CombatControl> self(this);

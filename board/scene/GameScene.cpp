@@ -26,6 +26,7 @@
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/text/StringFormat.h"
 #include "engine/time/Tween.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/views/DialogMgr.h"
@@ -313,12 +314,12 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
   if (group.empty()) {
     if (auto* animator = blockToDestroy->GetComponent<engine::Animator>())
       animator->SetTrigger(engine::AnimatorTriggers::kNoMatches);
-    SoundManager::Instance()->PlaySounds("Sound/Match/click_wrong");
+    SoundManager::Instance()->PlaySounds(SoundConst::kClickWrong);
     SdkManager::Instance().vibrator(15);
     ApplyPenalty();
     return;
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/click_right");
+  SoundManager::Instance()->PlaySounds(SoundConst::kClickRight);
   SdkManager::Instance().vibrator(15);
   ++blockRedPackLimit;
   ++blastRedPackLimit;
@@ -351,7 +352,7 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
           *score += DestroyTileEntity(tile, cell, true, true);
         });
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/special_item_created");
+  SoundManager::Instance()->PlaySounds(SoundConst::kSpecialItemCreated);
   engine().scheduler().After(this, 0.35, [this, boosterType, blockIdx, score] {
     engine::Node* booster = nullptr;
     if (ObjectPool* pool = GetBoosterPool(boosterType)) booster = pool->GetObject();
@@ -462,7 +463,7 @@ void GameScene::ApplyGravity() {
       SetOrder(tileEntities[idx], y);
     }
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/cube_land");
+  SoundManager::Instance()->PlaySounds(SoundConst::kCubeLand);
   GameMgr::Instance().IsBombAnim = false;
 }
 
