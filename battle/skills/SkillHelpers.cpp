@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/BattleRegistry.h"
+#include "battle/actors/HitShake.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/SkillBase.h"
 #include "battle/states/StateBase.h"
@@ -29,16 +30,14 @@ namespace candrel::detail {
 namespace {
 
 constexpr int kVibrateMs = 15;
-constexpr float kShakeTime = 0.1f;
-const engine::Vec3 kShakeOffset{-10, 0, 0};
 
-/// Moves the target out to (−10, 0, 0) and back to the origin; the slot holds the running move and
-/// is cleared when the return ends. The skill may be gone by then: only the move back still runs.
+/// Shakes the target out and back (HitShake.h); the slot holds the running leg and is cleared when
+/// the return ends. The skill may be gone by then: only the move back still runs.
 void Shake(SkillBase& skill, ShakeSlot slot, engine::Node* target) {
   engine::Handle<SkillBase> self(&skill);
   engine::Handle<engine::Node> node(target);
-  slot(skill) = engine::DOLocalMove(target, kShakeOffset, kShakeTime).OnComplete([self, slot, node] {
-    engine::TweenRef back = engine::DOLocalMove(node.Get(), {0, 0, 0}, kShakeTime);
+  slot(skill) = HitShakeOut(target).OnComplete([self, slot, node] {
+    engine::TweenRef back = HitShakeBack(node.Get());
     SkillBase* owner = self.Get();
     if (owner == nullptr) return;
     slot(*owner) = back;

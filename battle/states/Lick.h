@@ -33,8 +33,8 @@ class Lick : public StateBase {
   bool IsStart = false;
 
  private:
-  /// Moves the target's node to `localPosition` as TweenHited, cleared when it arrives.
-  void MoveTarget(Player* target, engine::Vec3 localPosition);
+  /// Keeps a leg of the target's shake (HitShake.h) as TweenHited, cleared when it ends.
+  void KeepShake(engine::TweenRef leg);
 
   engine::Handle<SkillBase> mParentSkill;
   engine::Handle<Player> mTarget;
