@@ -30,7 +30,6 @@
 namespace candrel {
 namespace {
 
-constexpr int kVibrateMs = 15;
 constexpr float kFadeTime = 0.1f;
 constexpr float kDogRunTime = 3.0f;
 
@@ -133,7 +132,7 @@ void SkillEffect::Step(float deltaTime) {
       ShiftHitParticle(
           ParticleFactory::Instance().CreateParticleFor<ParticleBase>(hit, at, mCasterNode.Get()));
     PlaySkillSound(mSkillTemp->HitedSound());
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   }
 }
 

@@ -29,8 +29,6 @@
 namespace candrel::detail {
 namespace {
 
-constexpr int kVibrateMs = 15;
-
 /// Shakes the target out and back (HitShake.h); the slot holds the running leg and is cleared when
 /// the return ends. The skill may be gone by then: only the move back still runs.
 void Shake(SkillBase& skill, ShakeSlot slot, engine::Node* target) {
@@ -79,7 +77,7 @@ void Strike(SkillBase& skill, ShakeSlot slot, bool remote) {
   skill.ShowHitEffect();
   skill.ShowShootEffect();
   if (remote) {
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     const std::vector<std::string>& sounds = row->EffectSounds();
     if (!sounds.empty()) {
       const int pick = target->node()->engine().random().Range(0, static_cast<int>(sounds.size()));
@@ -88,7 +86,7 @@ void Strike(SkillBase& skill, ShakeSlot slot, bool remote) {
   } else {
     PlaySkillSound(row->EffectSound());
     PlaySkillSound(row->HitedSound());
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   }
   PushHitState(skill, *target);
 }

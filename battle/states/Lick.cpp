@@ -25,7 +25,6 @@ namespace {
 constexpr float kLickDelay = 0.35f;
 constexpr float kLickExtraTime = 0.2f;
 constexpr float kFadeTime = 0.2f;
-constexpr int kVibration = 15;
 
 }  // namespace
 
@@ -77,7 +76,7 @@ bool Lick::StateTick(float deltaTime, void* /*obj*/) {
   ParticleTemplate* particle = mSkillTemp != nullptr ? mSkillTemp->GetHitedParticle() : nullptr;
   if (damagePos != nullptr && particle != nullptr) {
     SoundManager::Instance()->PlaySounds(mSkillTemp->HitedSound());
-    SdkManager::Instance().vibrator(kVibration);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     ParticleFactory::Instance().CreateParticle<ParticleBase>(particle, damagePos, mParentSkill.Get());
   }
   return false;

@@ -29,8 +29,6 @@
 namespace candrel {
 namespace {
 
-constexpr int kBlastVibration = 200;
-
 engine::Vec3 CellPosition(const GameScene& scene, int idx) {
   const engine::Vec2 p = scene.tilePositions[idx];
   return {p.x, p.y, 0};
@@ -282,7 +280,7 @@ void Booster::PlaySound(std::string_view path) {
 }
 
 void Booster::Vibrate() {
-  SdkManager::Instance().vibrator(kBlastVibration);
+  SdkManager::Instance().vibrator(SdkManager::kBlastVibrationMs);
 }
 
 std::vector<engine::Node*> BoxBooster::Resolve(GameScene& scene, int idx, bool) {

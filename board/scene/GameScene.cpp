@@ -315,12 +315,12 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
     if (auto* animator = blockToDestroy->GetComponent<engine::Animator>())
       animator->SetTrigger(engine::AnimatorTriggers::kNoMatches);
     SoundManager::Instance()->PlaySounds(SoundConst::kClickWrong);
-    SdkManager::Instance().vibrator(15);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     ApplyPenalty();
     return;
   }
   SoundManager::Instance()->PlaySounds(SoundConst::kClickRight);
-  SdkManager::Instance().vibrator(15);
+  SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   ++blockRedPackLimit;
   ++blastRedPackLimit;
   ++blastInterLimit;
