@@ -8,6 +8,7 @@
 #include "battle/display/BloodSlider.h"
 #include "battle/states/Death.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/states/Win.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/EnemyTemplateMgr.h"
@@ -23,6 +24,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Settings.h"
 #include "engine/time/Scheduler.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/resources/ResourceMgr.h"
@@ -31,9 +33,6 @@
 namespace candrel {
 
 namespace {
-
-constexpr const char* kBattleMusic = "Sound/Battle";
-constexpr const char* kBoardMusic = "Sound/BGM";
 
 bool InState(const Player* actor, std::string_view stateType) {
   if (actor == nullptr) return false;
@@ -108,7 +107,8 @@ void CombatControl::Update() {
 
 void CombatControl::SetSkilling(bool skilling) {
   mSkilling = skilling;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMuisc(skilling ? kBattleMusic : kBoardMusic);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->PlayMuisc(skilling ? SoundConst::kBattleMusic : SoundConst::kBoardMusic);
 }
 
 void CombatControl::FitScreen() {
@@ -184,14 +184,16 @@ void CombatControl::LoadNewEnemy() {
 }
 
 bool CombatControl::CheckEnemyDeath() const {
-  return InState(mEnemy.Get(), "Death");
+  return InState(mEnemy.Get(), StateNames::kDeath);
 }
 
 void CombatControl::CheckRoleState() {
   Player* hero = mHero.Get();
   Player* enemy = mEnemy.Get();
   if (hero == nullptr || enemy == nullptr) return;
-  if (!InState(hero, "Idle") || !InState(enemy, "Idle") || mSkillStack.empty() || mSkilling) return;
+  if (!InState(hero, StateNames::kIdle) || !InState(enemy, StateNames::kIdle) || mSkillStack.empty() ||
+      mSkilling)
+    return;
 
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_BLOCKBOARD_LOCK, {true});
   SetSkilling(true);
@@ -260,7 +262,7 @@ void CombatControl::AfterEnemySkill() {
 void CombatControl::EnemyFallen() {
   // The exchange's lock is not lifted: the board stays held through the cheers and the win banner.
   mHoldingWonBoard = true;
-  SoundManager::Instance()->PlayMuisc(kBoardMusic);
+  SoundManager::Instance()->PlayMuisc(SoundConst::kBoardMusic);
   if (Player* enemy = mEnemy.Get()) enemy->GetStateMgr().ToState(std::make_shared<Death>());
   if (Player* hero = mHero.Get()) {
     engine::Handle<CombatControl> self(this);

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "platform/SdlUi.h"
@@ -157,12 +158,12 @@ void Pose(const engine::Animator& animator, float pixelsPerUnit, engine::Vec2& c
   constexpr float kPi = 3.14159265f;
   const float t = animator.stateTime();
   const std::string& trigger = animator.lastTrigger();
-  if (trigger == "SuggestedMatch") {
+  if (trigger == engine::AnimatorTriggers::kSuggestedMatch) {
     const float k = 1 + 0.07f * std::sin(t * 2 * kPi * 1.6f);
     size = size * k;
-  } else if (trigger == "NoMatches" && t < 0.35f) {
+  } else if (trigger == engine::AnimatorTriggers::kNoMatches && t < 0.35f) {
     centre.x += std::sin(t * 60) * 0.08f * (1 - t / 0.35f) * pixelsPerUnit;
-  } else if (trigger == "Falling" && t < 0.18f) {
+  } else if (trigger == engine::AnimatorTriggers::kFalling && t < 0.18f) {
     const float q = std::sin(kPi * t / 0.18f);
     size = {size.x * (1 + 0.08f * q), size.y * (1 - 0.12f * q)};
   }

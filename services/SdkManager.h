@@ -9,6 +9,11 @@ namespace candrel {
 
 class SdkManager : public FrameWork::Singleton<SdkManager> {
  public:
+  /// The short tick of a tap on the board and of a blow in battle, in milliseconds.
+  static constexpr int64_t kShortVibrationMs = 15;
+  /// The long buzz of a booster's blast, in milliseconds.
+  static constexpr int64_t kBlastVibrationMs = 200;
+
   /// A vibration of `time` milliseconds, only while the player's vibration switch is on.
   void vibrator(int64_t time);
 

@@ -1,5 +1,6 @@
 #include "battle/actors/ActorBase.h"
 
+#include "battle/states/StateNames.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -42,7 +43,7 @@ void ActorBase::Start() {
   if (Skeleton() == nullptr)
     engine::LogError("ActorBase: '" + node()->name() + "' has no skeleton" +
                      (skeletonPath_.empty() ? std::string() : " at '" + skeletonPath_ + "'"));
-  mStateMgr->Init(this, "Idle");
+  mStateMgr->Init(this, StateNames::kIdle);
 }
 
 void ActorBase::Update() {

@@ -8,6 +8,7 @@
 #include "battle/actors/Player.h"
 #include "battle/skills/SkillBase.h"
 #include "battle/states/Lick.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -38,7 +39,7 @@ Player* LickDog::Target() const {
 }
 
 void LickDog::Start() {
-  mStateMgr->Init(this, "Run");
+  mStateMgr->Init(this, StateNames::kRun);
   if (Skeleton() == nullptr) engine::LogError("LickDog: '" + node()->name() + "' has no skeleton");
 
   if (mTemplate != nullptr) {

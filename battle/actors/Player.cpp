@@ -8,6 +8,7 @@
 
 #include "battle/display/BloodSlider.h"
 #include "battle/states/Skill.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Log.h"
@@ -64,7 +65,7 @@ void Player::DoSkill(Player* target, std::int32_t skillId, std::function<void()>
   if (!mustDo) {
     mStateMgr->ToState(state);
   } else if (const StateBase* current = mStateMgr->CurState();
-             current != nullptr && current->StateType() == "Idle") {
+             current != nullptr && current->StateType() == StateNames::kIdle) {
     mStateMgr->ToState(state);
   } else {
     mStateMgr->ForceToState(state);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "battle/BattleRegistry.h"
+#include "battle/actors/HitShake.h"
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
 #include "battle/skills/ParticleFactory.h"
@@ -29,11 +30,8 @@
 namespace candrel {
 namespace {
 
-constexpr int kVibrateMs = 15;
 constexpr float kFadeTime = 0.1f;
-constexpr float kShakeTime = 0.1f;
 constexpr float kDogRunTime = 3.0f;
-const engine::Vec3 kShakeOffset{-10, 0, 0};
 
 bool IsNoTime(float seconds) {
   return seconds == -1.0f;
@@ -115,7 +113,7 @@ void SkillEffect::Step(float deltaTime) {
   if (CurTime < EveryDamageTime) {
     if (!TweenHited.IsActive()) {
       engine::Handle<SkillEffect> self(this);
-      TweenHited = engine::DOLocalMove(targetNode, kShakeOffset, kShakeTime).OnComplete([self] {
+      TweenHited = HitShakeOut(targetNode).OnComplete([self] {
         if (SkillEffect* e = self.Get()) e->TweenHited = {};
       });
     }
@@ -123,7 +121,7 @@ void SkillEffect::Step(float deltaTime) {
   }
 
   TweenHited.Kill();
-  engine::DOLocalMove(targetNode, {0, 0, 0}, kShakeTime);
+  HitShakeBack(targetNode);
   CurTime = 0;
   DamageCount += 1;
   target->SetCurHp(target->CurHp() - mSkillTemp->EveryDamage());
@@ -134,7 +132,7 @@ void SkillEffect::Step(float deltaTime) {
       ShiftHitParticle(
           ParticleFactory::Instance().CreateParticleFor<ParticleBase>(hit, at, mCasterNode.Get()));
     PlaySkillSound(mSkillTemp->HitedSound());
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   }
 }
 

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "battle/BattleRegistry.h"
+#include "battle/actors/HitShake.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/SkillBase.h"
 #include "battle/states/StateBase.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,17 +29,13 @@
 namespace candrel::detail {
 namespace {
 
-constexpr int kVibrateMs = 15;
-constexpr float kShakeTime = 0.1f;
-const engine::Vec3 kShakeOffset{-10, 0, 0};
-
-/// Moves the target out to (−10, 0, 0) and back to the origin; the slot holds the running move and
-/// is cleared when the return ends. The skill may be gone by then: only the move back still runs.
+/// Shakes the target out and back (HitShake.h); the slot holds the running leg and is cleared when
+/// the return ends. The skill may be gone by then: only the move back still runs.
 void Shake(SkillBase& skill, ShakeSlot slot, engine::Node* target) {
   engine::Handle<SkillBase> self(&skill);
   engine::Handle<engine::Node> node(target);
-  slot(skill) = engine::DOLocalMove(target, kShakeOffset, kShakeTime).OnComplete([self, slot, node] {
-    engine::TweenRef back = engine::DOLocalMove(node.Get(), {0, 0, 0}, kShakeTime);
+  slot(skill) = HitShakeOut(target).OnComplete([self, slot, node] {
+    engine::TweenRef back = HitShakeBack(node.Get());
     SkillBase* owner = self.Get();
     if (owner == nullptr) return;
     slot(*owner) = back;
@@ -52,7 +50,7 @@ void PushHitState(const SkillBase& skill, Player& target) {
   SkillTemplate* row = skill.Template();
   if (const StateBase* current = target.GetStateMgr().CurState()) {
     const std::string_view type = current->StateType();
-    if (type == "Hited" || type == "Stuned") return;
+    if (type == StateNames::kHited || type == StateNames::kStuned) return;
   }
   std::string error;
   std::shared_ptr<StateBase> state = CreateHitState(row->HitedState(), row, error);
@@ -79,7 +77,7 @@ void Strike(SkillBase& skill, ShakeSlot slot, bool remote) {
   skill.ShowHitEffect();
   skill.ShowShootEffect();
   if (remote) {
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     const std::vector<std::string>& sounds = row->EffectSounds();
     if (!sounds.empty()) {
       const int pick = target->node()->engine().random().Range(0, static_cast<int>(sounds.size()));
@@ -88,7 +86,7 @@ void Strike(SkillBase& skill, ShakeSlot slot, bool remote) {
   } else {
     PlaySkillSound(row->EffectSound());
     PlaySkillSound(row->HitedSound());
-    SdkManager::Instance().vibrator(kVibrateMs);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   }
   PushHitState(skill, *target);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 
 namespace candrel {
 
@@ -12,7 +13,7 @@ namespace candrel {
 class Death : public StateBase {
  public:
   explicit Death(std::function<void()> endCallBack = {});
-  std::string_view StateType() const override { return "Death"; }
+  std::string_view StateType() const override { return StateNames::kDeath; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 
 namespace candrel {
 
@@ -14,7 +15,7 @@ class SkillTemplate;
 class Hited : public StateBase {
  public:
   explicit Hited(SkillTemplate* templ);
-  std::string_view StateType() const override { return "Hited"; }
+  std::string_view StateType() const override { return StateNames::kHited; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;

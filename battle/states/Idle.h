@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 
 namespace candrel {
 
@@ -13,7 +14,7 @@ namespace candrel {
 class Idle : public StateBase {
  public:
   static constexpr std::int32_t cMaxCycleCount = 5;
-  std::string_view StateType() const override { return "Idle"; }
+  std::string_view StateType() const override { return StateNames::kIdle; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/actors/ActorBase.h"
+#include "battle/actors/HitShake.h"
 #include "battle/actors/Player.h"
 #include "battle/skills/ParticleFactory.h"
 #include "battle/states/StateHelpers.h"
@@ -22,10 +23,7 @@ namespace {
 
 constexpr float kLickDelay = 0.35f;
 constexpr float kLickExtraTime = 0.2f;
-constexpr float kShakeTime = 0.1f;
-constexpr float kShakeOffset = -10;
 constexpr float kFadeTime = 0.2f;
-constexpr int kVibration = 15;
 
 }  // namespace
 
@@ -60,13 +58,13 @@ bool Lick::StateTick(float deltaTime, void* /*obj*/) {
   ElaspedTime += deltaTime;
   Player* target = mTarget.Get();
   if (ElaspedTime < EveryDamageTime) {
-    if (!TweenHited.IsActive() && target != nullptr) MoveTarget(target, {kShakeOffset, 0, 0});
+    if (!TweenHited.IsActive() && target != nullptr) KeepShake(HitShakeOut(target->node()));
     return false;
   }
 
   TweenHited.Kill();
   TweenHited = {};
-  if (target != nullptr) MoveTarget(target, {0, 0, 0});
+  if (target != nullptr) KeepShake(HitShakeBack(target->node()));
   ElaspedTime = 0;
   DamageCount += 1;
   if (target != nullptr && mSkillTemp != nullptr)
@@ -77,17 +75,16 @@ bool Lick::StateTick(float deltaTime, void* /*obj*/) {
   ParticleTemplate* particle = mSkillTemp != nullptr ? mSkillTemp->GetHitedParticle() : nullptr;
   if (damagePos != nullptr && particle != nullptr) {
     SoundManager::Instance()->PlaySounds(mSkillTemp->HitedSound());
-    SdkManager::Instance().vibrator(kVibration);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     ParticleFactory::Instance().CreateParticleFor<ParticleBase>(particle, damagePos, mCaster.Get());
   }
   return false;
 }
 
-void Lick::MoveTarget(Player* target, engine::Vec3 localPosition) {
-  TweenHited = engine::DOLocalMove(target->node(), localPosition, kShakeTime)
-                   .OnComplete([self = engine::Handle<Lick>(this)] {
-                     if (Lick* lick = self.Get()) lick->TweenHited = {};
-                   });
+void Lick::KeepShake(engine::TweenRef leg) {
+  TweenHited = leg.OnComplete([self = engine::Handle<Lick>(this)] {
+    if (Lick* lick = self.Get()) lick->TweenHited = {};
+  });
 }
 
 bool Lick::EndState(void* /*obj*/) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/time/Tween.h"
@@ -24,7 +25,7 @@ class SkillTemplate;
 class Lick : public StateBase {
  public:
   Lick(engine::Node* caster, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack);
-  std::string_view StateType() const override { return "Lick"; }
+  std::string_view StateType() const override { return StateNames::kLick; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;
@@ -37,8 +38,8 @@ class Lick : public StateBase {
   bool IsStart = false;
 
  private:
-  /// Moves the target's node to `localPosition` as TweenHited, cleared when it arrives.
-  void MoveTarget(Player* target, engine::Vec3 localPosition);
+  /// Keeps a leg of the target's shake (HitShake.h) as TweenHited, cleared when it ends.
+  void KeepShake(engine::TweenRef leg);
 
   engine::Handle<engine::Node> mCaster;
   engine::Handle<Player> mTarget;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 #include "engine/core/Object.h"
 
 namespace candrel {
@@ -25,7 +26,7 @@ class Skill : public StateBase {
   Skill(Player* target, SkillTemplate* templ, std::unique_ptr<SkillBase> skill,
         std::function<void()> endCallBack);
   ~Skill() override;
-  std::string_view StateType() const override { return "Skill"; }
+  std::string_view StateType() const override { return StateNames::kSkill; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;

@@ -37,8 +37,8 @@ class StateBase : public engine::Object, public std::enable_shared_from_this<Sta
   StateBase() = default;
   ~StateBase() override;
 
-  /// The class name: "Idle", "Run", "Skill", "Lick", "Hited", "Stuned", "Death" or "Win"; the key into
-  /// the states table and what "same class" means.
+  /// The class name, one of StateNames (StateNames.h); the key into the states table and what "same
+  /// class" means.
   virtual std::string_view StateType() const = 0;
 
   virtual bool EnterState(void* obj) = 0;

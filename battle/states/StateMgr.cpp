@@ -15,6 +15,7 @@
 #include "battle/BattleRegistry.h"
 #include "battle/states/Idle.h"
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 #include "engine/core/Log.h"
 
 namespace candrel {
@@ -29,7 +30,7 @@ bool StateMgr::Init(ActorBase* actor, StateFactory defaultState, std::string def
     mDefaultName = std::move(defaultStateName);
   } else {
     mDefaultState = [] { return std::make_shared<Idle>(); };
-    mDefaultName = "Idle";
+    mDefaultName = StateNames::kIdle;
   }
   return SetDefaultState();
 }
@@ -39,7 +40,7 @@ bool StateMgr::Init(ActorBase* actor, std::string_view defaultStateName) {
   if (!factory) {
     engine::LogError("StateMgr: '" + std::string(defaultStateName) +
                      "' is not a state class that can be a default state; Idle is used");
-    return Init(actor, nullptr, "Idle");
+    return Init(actor, nullptr, std::string(StateNames::kIdle));
   }
   return Init(actor, std::move(factory), std::string(defaultStateName));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "battle/states/StateNames.h"
+
 namespace candrel {
 
 class ActorBase;
@@ -55,7 +57,7 @@ class StateMgr {
   ActorBase* mActor = nullptr;
   std::shared_ptr<StateBase> mCurState;
   StateFactory mDefaultState;
-  std::string mDefaultName = "Idle";
+  std::string mDefaultName{StateNames::kIdle};
   const StateBase* mEnding = nullptr;  // the state whose EndState is running
 };
 

@@ -11,6 +11,7 @@
 #include "battle/states/Hited.h"
 #include "battle/states/Idle.h"
 #include "battle/states/Run.h"
+#include "battle/states/StateNames.h"
 #include "battle/states/Stuned.h"
 
 namespace candrel {
@@ -23,18 +24,20 @@ struct StateClass {
 };
 
 constexpr std::array kStateClasses = {
-    StateClass{"Idle", nullptr, []() -> std::shared_ptr<StateBase> { return std::make_shared<Idle>(); }},
-    StateClass{"Run", nullptr, []() -> std::shared_ptr<StateBase> { return std::make_shared<Run>(); }},
-    StateClass{"Skill", nullptr, nullptr},
-    StateClass{"Lick", nullptr, nullptr},
-    StateClass{"Hited",
+    StateClass{StateNames::kIdle, nullptr,
+               []() -> std::shared_ptr<StateBase> { return std::make_shared<Idle>(); }},
+    StateClass{StateNames::kRun, nullptr,
+               []() -> std::shared_ptr<StateBase> { return std::make_shared<Run>(); }},
+    StateClass{StateNames::kSkill, nullptr, nullptr},
+    StateClass{StateNames::kLick, nullptr, nullptr},
+    StateClass{StateNames::kHited,
                [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Hited>(t); },
                nullptr},
-    StateClass{"Stuned",
+    StateClass{StateNames::kStuned,
                [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Stuned>(t); },
                nullptr},
-    StateClass{"Death", nullptr, nullptr},
-    StateClass{"Win", nullptr, nullptr},
+    StateClass{StateNames::kDeath, nullptr, nullptr},
+    StateClass{StateNames::kWin, nullptr, nullptr},
 };
 
 const StateClass* Find(std::string_view name) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 
 namespace candrel {
 
@@ -12,7 +13,7 @@ namespace candrel {
 class Win : public StateBase {
  public:
   explicit Win(std::function<void()> endCallBack = {});
-  std::string_view StateType() const override { return "Win"; }
+  std::string_view StateType() const override { return StateNames::kWin; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;

@@ -4,6 +4,7 @@
 #include "board/scene/GameScene.h"
 #include "engine/core/Node.h"
 #include "engine/data/Json.h"
+#include "framework/audio/SoundConst.h"
 
 namespace candrel {
 
@@ -57,7 +58,7 @@ std::vector<engine::Node*> Bomb::Resolve(GameScene& scene, int idx, bool click) 
 
 void Bomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click, std::function<void()> callback) {
   if (!click) {
-    ShowCaughtFx(pools, scene, idx, "Sound/Match/bomb_single", false);
+    ShowCaughtFx(pools, scene, idx, SoundConst::kBombSingle, false);
     callback();
     return;
   }
@@ -66,7 +67,7 @@ void Bomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click, std::
   switch (comboType) {
     case ComboType::None:
       PlayLine(pools, scene, horizontal(), idx % scene.Width(), idx / scene.Width());
-      PlaySound("Sound/Match/rocket_single");
+      PlaySound(SoundConst::kRocketSingle);
       Vibrate();
       callback();
       return;
@@ -91,14 +92,14 @@ void Bomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click, std::
 void Bomb::ShowFxBomb(GamePools& pools, GameScene& scene, int idx, std::function<void()> callback) {
   PlayLine(pools, scene, true, idx % scene.Width(), idx / scene.Width());
   PlayLine(pools, scene, false, idx % scene.Width(), idx / scene.Width());
-  PlaySound("Sound/Match/rocket_power");
+  PlaySound(SoundConst::kRocketPower);
   Vibrate();
   callback();
 }
 
 void Bomb::ShowFxDynamite(GamePools& pools, GameScene& scene, int idx, std::function<void()> callback) {
   PlayCrossLines(pools, scene, idx % scene.Width(), idx / scene.Width());
-  PlaySound("Sound/Match/rocket_power");
+  PlaySound(SoundConst::kRocketPower);
   Vibrate();
   callback();
 }

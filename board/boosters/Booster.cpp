@@ -22,13 +22,12 @@
 #include "engine/data/Resources.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/time/Tween.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "services/SdkManager.h"
 
 namespace candrel {
 namespace {
-
-constexpr int kBlastVibration = 200;
 
 engine::Vec3 CellPosition(const GameScene& scene, int idx) {
   const engine::Vec2 p = scene.tilePositions[idx];
@@ -149,7 +148,7 @@ TileDef Booster::Partner() const {
 }
 
 void Booster::Merge(GameScene& scene, std::function<void()> next) {
-  PlaySound("Sound/Match/special_item_merged");
+  PlaySound(SoundConst::kSpecialItemMerged);
   const TileDef cell = Partner();
   engine::Node* partner = scene.TileAt(cell.x, cell.y);
   if (partner == nullptr) {  // the check that reported the combination found it a moment ago
@@ -182,7 +181,7 @@ void Booster::ShowColorFx(GamePools& pools, GameScene& scene, int idx, BlockType
     for (size_t i = 0; i < trails->childCount(); ++i) trails->GetChild(i)->SetActive(false);
   auto* picture = GetComponent<engine::SpriteRenderer>();
   if (picture != nullptr) picture->SetAlpha(0);
-  PlaySound("Sound/Match/discoball_lazer");
+  PlaySound(SoundConst::kDiscoballLazer);
 
   GameScene* board = &scene;
   engine::Scheduler& timers = engine().scheduler();
@@ -220,7 +219,7 @@ void Booster::ShowColorFx(GamePools& pools, GameScene& scene, int idx, BlockType
 
   const double duration = conversion == Conversion::None ? 1.5 : 2.3;
   timers.After(&scene, duration, [board, effect, trails, picture, callback = std::move(callback)] {
-    board->engine().scheduler().After(board, 0.1, [] { PlaySound("Sound/Match/discoball_single"); });
+    board->engine().scheduler().After(board, 0.1, [] { PlaySound(SoundConst::kDiscoballSingle); });
     Vibrate();
     if (picture != nullptr) picture->color = engine::Color{};
     if (trails != nullptr)
@@ -260,7 +259,7 @@ void Booster::PlayBombFx(GamePools& pools, GameScene& scene, int idx, bool large
   if (large) timers.After(variant, 2.3, [variant] { variant->SetActive(false); });
 }
 
-void Booster::ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, const char* bombSound,
+void Booster::ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, std::string_view bombSound,
                            bool vibrateBomb) {
   engine::Node* n =
       idx >= 0 && idx < static_cast<int>(scene.tileEntities.size()) ? scene.tileEntities[idx] : nullptr;
@@ -268,7 +267,7 @@ void Booster::ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, const ch
   if (const auto* rocket = n->GetComponent<Bomb>()) {
     PlayLine(pools, scene, rocket->direction == Bomb::Direction::Horizontal, idx % scene.Width(),
              idx / scene.Width());
-    PlaySound("Sound/Match/rocket_power");
+    PlaySound(SoundConst::kRocketPower);
   } else if (n->GetComponent<Dynamite>() != nullptr) {
     PlayBombFx(pools, scene, idx, false);
     PlaySound(bombSound);
@@ -276,12 +275,12 @@ void Booster::ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, const ch
   }
 }
 
-void Booster::PlaySound(const char* path) {
+void Booster::PlaySound(std::string_view path) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySounds(path);
 }
 
 void Booster::Vibrate() {
-  SdkManager::Instance().vibrator(kBlastVibration);
+  SdkManager::Instance().vibrator(SdkManager::kBlastVibrationMs);
 }
 
 std::vector<engine::Node*> BoxBooster::Resolve(GameScene& scene, int idx, bool) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/model/BoardTypes.h"
@@ -79,9 +80,9 @@ class Booster : public TileEntity {
   static void PlayBombFx(GamePools& pools, GameScene& scene, int idx, bool large);
   /// The effect of the booster in cell `idx` when a rocket's or a bomb's blast sets it off: a rocket
   /// shows its line, a bomb its bomb effect with `bombSound` (and vibrates when `vibrateBomb`).
-  static void ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, const char* bombSound,
+  static void ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, std::string_view bombSound,
                            bool vibrateBomb);
-  static void PlaySound(const char* path);
+  static void PlaySound(std::string_view path);
   static void Vibrate();
 };
 

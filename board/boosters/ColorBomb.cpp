@@ -9,6 +9,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
 #include "engine/scene2d/SpriteRenderer.h"
+#include "framework/audio/SoundConst.h"
 
 namespace candrel {
 
@@ -64,7 +65,7 @@ void ColorBomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
       return;
     case ComboType::ColorBomb:
       Merge(scene, [p, s, idx, callback] {
-        PlaySound("Sound/Match/discoball_lazer");
+        PlaySound(SoundConst::kDiscoballLazer);
         const engine::Vec2 at = s->tilePositions[idx];
         engine::Node* effect = PlayPooledEffect(p->colorBombParticlesPool, {at.x, at.y, 0}, 4.0f);
         if (effect != nullptr) {
@@ -78,7 +79,7 @@ void ColorBomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
           }
         }
         s->engine().scheduler().After(s, 2.2, [callback] {
-          PlaySound("Sound/Match/discoball_power");
+          PlaySound(SoundConst::kDiscoballPower);
           Vibrate();
           callback();
         });

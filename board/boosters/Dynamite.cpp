@@ -4,6 +4,7 @@
 #include "board/scene/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "framework/audio/SoundConst.h"
 
 namespace candrel {
 
@@ -29,7 +30,7 @@ std::vector<engine::Node*> Dynamite::Resolve(GameScene& scene, int idx, bool cli
 void Dynamite::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
                       std::function<void()> callback) {
   if (!click) {
-    ShowCaughtFx(pools, scene, idx, "Sound/Match/bomb_power", true);
+    ShowCaughtFx(pools, scene, idx, SoundConst::kBombPower, true);
     callback();
     return;
   }
@@ -38,15 +39,15 @@ void Dynamite::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
   switch (comboType) {
     case ComboType::None:
       PlayBombFx(pools, scene, idx, false);
-      PlaySound("Sound/Match/bomb_power");
-      PlaySound("Sound/Match/bomb_single");
+      PlaySound(SoundConst::kBombPower);
+      PlaySound(SoundConst::kBombSingle);
       Vibrate();
       callback();
       return;
     case ComboType::Dynamite:
       Merge(scene, [p, s, idx, callback] {
         PlayBombFx(*p, *s, idx, true);
-        PlaySound("Sound/Match/bomb_power");
+        PlaySound(SoundConst::kBombPower);
         Vibrate();
         s->engine().scheduler().After(s, 2.0, callback);
       });
@@ -54,7 +55,7 @@ void Dynamite::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
     case ComboType::Matching:
       Merge(scene, [p, s, idx, callback] {
         PlayCrossLines(*p, *s, idx % s->Width(), idx / s->Width());
-        PlaySound("Sound/Match/rocket_power");
+        PlaySound(SoundConst::kRocketPower);
         Vibrate();
         callback();
       });

@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/time/Tween.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
@@ -143,7 +144,7 @@ void EnergyMgr::Check(GameScene& scene) {
     } else {
       engine::LogError("EnergyMgr: the board has no meter effect to play");
     }
-    SoundManager::Instance()->PlaySounds("Sound/Match/power_add");
+    SoundManager::Instance()->PlaySounds(SoundConst::kPowerAdd);
     IsPlayEffect = false;
   }
 
@@ -155,7 +156,7 @@ void EnergyMgr::Check(GameScene& scene) {
   const auto fire = [this, colour = colour] {
     MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ADD_SKILL_TO_STACK, {static_cast<int>(colour) + 1});
     MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ENERGY_DONE, {colour});
-    SoundManager::Instance()->PlaySounds("Sound/Match/power_reach");
+    SoundManager::Instance()->PlaySounds(SoundConst::kPowerReach);
   };
   // The tutorial lets the player watch the full meter before the battle answers.
   if (GameMgr::Instance().IsGuide) {

@@ -20,11 +20,13 @@
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scene2d/Physics2D.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/text/StringFormat.h"
 #include "engine/time/Tween.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/views/DialogMgr.h"
@@ -310,14 +312,15 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
   GameMgr& mgr = GameMgr::Instance();
 
   if (group.empty()) {
-    if (auto* animator = blockToDestroy->GetComponent<engine::Animator>()) animator->SetTrigger("NoMatches");
-    SoundManager::Instance()->PlaySounds("Sound/Match/click_wrong");
-    SdkManager::Instance().vibrator(15);
+    if (auto* animator = blockToDestroy->GetComponent<engine::Animator>())
+      animator->SetTrigger(engine::AnimatorTriggers::kNoMatches);
+    SoundManager::Instance()->PlaySounds(SoundConst::kClickWrong);
+    SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
     ApplyPenalty();
     return;
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/click_right");
-  SdkManager::Instance().vibrator(15);
+  SoundManager::Instance()->PlaySounds(SoundConst::kClickRight);
+  SdkManager::Instance().vibrator(SdkManager::kShortVibrationMs);
   ++blockRedPackLimit;
   ++blastRedPackLimit;
   ++blastInterLimit;
@@ -349,7 +352,7 @@ void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
           *score += DestroyTileEntity(tile, cell, true, true);
         });
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/special_item_created");
+  SoundManager::Instance()->PlaySounds(SoundConst::kSpecialItemCreated);
   engine().scheduler().After(this, 0.35, [this, boosterType, blockIdx, score] {
     engine::Node* booster = nullptr;
     if (ObjectPool* pool = GetBoosterPool(boosterType)) booster = pool->GetObject();
@@ -460,7 +463,7 @@ void GameScene::ApplyGravity() {
       SetOrder(tileEntities[idx], y);
     }
   }
-  SoundManager::Instance()->PlaySounds("Sound/Match/cube_land");
+  SoundManager::Instance()->PlaySounds(SoundConst::kCubeLand);
   GameMgr::Instance().IsBombAnim = false;
 }
 
@@ -511,7 +514,8 @@ void GameScene::FallTo(engine::Node* tile, engine::Vec2 target) {
       .SetEase(engine::Ease::OutBack)
       .OnComplete([tile] {
         if (tile->activeInHierarchy())
-          if (auto* animator = tile->GetComponent<engine::Animator>()) animator->SetTrigger("Falling");
+          if (auto* animator = tile->GetComponent<engine::Animator>())
+            animator->SetTrigger(engine::AnimatorTriggers::kFalling);
       });
 }
 

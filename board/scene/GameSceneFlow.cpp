@@ -9,6 +9,7 @@
 #include "board/tiles/TileEntity.h"
 #include "engine/core/Engine.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "framework/views/LogicTips.h"
 
 namespace candrel {
@@ -49,7 +50,8 @@ void GameScene::HighlightRandomMatch() {
     return;
   }
   for (engine::Node* tile : suggestedMatchBlocks)
-    if (auto* animator = tile->GetComponent<engine::Animator>()) animator->SetTrigger("SuggestedMatch");
+    if (auto* animator = tile->GetComponent<engine::Animator>())
+      animator->SetTrigger(engine::AnimatorTriggers::kSuggestedMatch);
   suggestedMatch = true;
   ShowSuggestedHand();
 }

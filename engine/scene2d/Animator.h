@@ -1,7 +1,7 @@
 #pragma once
-// The animation controller stand-in: named states and triggers. Game code fires triggers
-// ("Falling", "SuggestedMatch") and plays states; the renderer reads the current state and the time
-// in it to pose the sprite. Listeners see every trigger as it fires.
+// The animation controller stand-in: named states and triggers. Game code fires triggers (a
+// tile's are in AnimatorTriggers.h) and plays states; the renderer reads the current state and the
+// time in it to pose the sprite. Listeners see every trigger as it fires.
 
 #include <functional>
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/text/StringUtil.h"
 #include "framework/audio/AudioClipLoader.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/resources/ProfileManager.h"
 #include "framework/resources/ResourceMgr.h"
@@ -85,7 +86,7 @@ engine::AudioSource* AudioExtend::OnComplete(engine::AudioSource* source, std::f
 void AudioExtend::PlayClickSound(engine::Node* clicked) {
   if (clicked == nullptr) return;
   if (clicked->name() == kCloseButton)
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySounds(kCloseSound);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySounds(SoundConst::kCloseButton);
   engine::AudioSource* source = SetClip(GetAudio(clicked, false), kClickClip);
   if (source != nullptr && source->clip()) source->Play();
 }

@@ -25,7 +25,6 @@ class AudioExtend : public engine::Component {
   static constexpr std::string_view kSoundSourceKey = "soundSource";
   static constexpr std::string_view kClickClip = "BtnClick";
   static constexpr std::string_view kCloseButton = "Btn_Close";
-  static constexpr std::string_view kCloseSound = "Sound/UI/BtnClose";
 
   /// The music switch ("BgSource").
   static bool isOpenBg();

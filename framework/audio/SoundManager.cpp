@@ -8,6 +8,7 @@
 #include "framework/audio/AudioClipLoader.h"
 #include "framework/audio/AudioEventDriver.h"
 #include "framework/audio/AudioExtend.h"
+#include "framework/audio/SoundConst.h"
 #include "framework/resources/ProfileManager.h"
 #include "framework/resources/ResourceMgr.h"
 
@@ -103,7 +104,7 @@ void SoundManager::SetChangeMusicVolume(float value) {
 void SoundManager::SetMusicEnabled(bool musicEnabled) {
   ProfileManager::Instance()->SetMusicState(musicEnabled);
   if (musicEnabled) {
-    PlayMuisc("Sound/BGM", 0);
+    PlayMuisc(SoundConst::kBoardMusic, 0);
   } else {
     StopMuisc();
   }

@@ -12,6 +12,7 @@
 #include "battle/display/BloodSlider.h"
 #include "battle/states/StateBase.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "engine/scene2d/AudioSource.h"
 #include "engine/standins/RecordingAnalytics.h"
@@ -135,7 +136,7 @@ TEST(CombatControl, AnExchangeLocksTheBoardCastsWaitsForTheAnswerAndUnlocks) {
   EXPECT_TRUE(c->Skilling());
   ASSERT_EQ(desk.cards.size(), 1u);
   EXPECT_EQ(desk.cards[0].name, "card_yellow");
-  EXPECT_EQ(StateOf(c->Hero()), "Skill");
+  EXPECT_EQ(StateOf(c->Hero()), StateNames::kSkill);
 
   // The hero's skill lowers the enemy; a second later the enemy answers with its own card.
   const int enemyHp = c->Enemy()->CurHp(), heroHp = c->Hero()->CurHp();
@@ -174,7 +175,7 @@ TEST(CombatControl, FightersAreBackInTheirPlacesAfterEveryExchange) {
       const engine::Vec3 p = actor->node()->position();
       EXPECT_NEAR(p.x, at.x, 0.01) << who << " after skill " << skill;
       EXPECT_NEAR(p.y, at.y, 0.01) << who << " after skill " << skill;
-      EXPECT_EQ(StateOf(actor), "Idle") << who << " after skill " << skill;
+      EXPECT_EQ(StateOf(actor), StateNames::kIdle) << who << " after skill " << skill;
     }
   }
 }
@@ -216,8 +217,8 @@ TEST(CombatControl, AnEnemyLeftAtExactlyNothingFallsWithoutAnsweringAndTheLevelI
   w.Earn(1);  // one strike of 25
   ASSERT_TRUE(w.RunUntil([&] { return c->CheckEnemyDeath(); }, 10));
   EXPECT_EQ(c->Enemy()->CurHp(), 0);
-  EXPECT_EQ(StateOf(c->Hero()), "Win");
-  EXPECT_EQ(std::string(c->Judge()->GetStateMgr().CurState()->StateType()), "Win");
+  EXPECT_EQ(StateOf(c->Hero()), StateNames::kWin);
+  EXPECT_EQ(c->Judge()->GetStateMgr().CurState()->StateType(), StateNames::kWin);
   ASSERT_TRUE(w.RunUntil([&] { return DataManager::Instance().CurrentLevel() == 2; }, 10));
   EXPECT_EQ(desk.cards.size(), 1u) << "the fallen enemy does not answer";
   EXPECT_EQ(UserNetData::Instance().userCache21().killEnemyCount, 1);
@@ -230,7 +231,7 @@ TEST(CombatControl, AnEnemyLeftAtExactlyNothingFallsWithoutAnsweringAndTheLevelI
   EXPECT_EQ(finish.properties.rfind("{\"level_finish_type\":\"win\",\"level_ID\":1,\"level_time\":", 0), 0u)
       << finish.properties;
   w.RunFor(3);
-  EXPECT_EQ(StateOf(c->Enemy()), "Death") << "a fallen enemy stays down";
+  EXPECT_EQ(StateOf(c->Enemy()), StateNames::kDeath) << "a fallen enemy stays down";
   EXPECT_TRUE(c->Skilling()) << "no exchange starts after the win";
 
   // The next level: a new enemy (the goblin at level 2… per the show levels, level 2 is the slime's).

@@ -32,6 +32,7 @@
 #include "battle/states/Idle.h"
 #include "battle/states/Skill.h"
 #include "battle/states/StateBase.h"
+#include "battle/states/StateNames.h"
 #include "battle/tables/ParticleTemplateMgr.h"
 #include "engine/core/Random.h"
 #include "engine/scene2d/ParticleSystem.h"
@@ -265,7 +266,7 @@ class SkillTest : public battletest::BattleFixture {
   /// The hero casts skill `id` on the enemy; the after-callback counts into `calls`.
   void Cast(int id) {
     ASSERT_TRUE(hero->GetStateMgr().ToState(std::make_shared<Skill>(enemy, Row(id), [this] { ++calls; })));
-    ASSERT_EQ(hero->GetStateMgr().CurState()->StateType(), "Skill");
+    ASSERT_EQ(hero->GetStateMgr().CurState()->StateType(), StateNames::kSkill);
     castAt_ = engine->time().time;
   }
   /// Steps until `seconds` after the cast.
@@ -368,7 +369,7 @@ TEST_P(DashAttackTest, DashesStrikesOnceDashesBackAndCallsBackAtTheEnd) {
 
   StepTo(0.78);
   EXPECT_EQ(enemy->CurHp(), hp - kDamage);
-  EXPECT_EQ(StateOf(enemy), "Hited");
+  EXPECT_EQ(StateOf(enemy), StateNames::kHited);
   EXPECT_NEAR(minEnemyX, -10, 0.01) << "the target is shaken";
   EXPECT_FLOAT_EQ(enemy->node()->localPosition().x, 0) << "and comes back";
   EXPECT_EQ(SortedSounds(),
@@ -422,7 +423,7 @@ TEST_F(SkillTest, StrikeShowsTheHitParticleAtTheHitPositionShiftedByAWholeOffset
 TEST_F(SkillTest, TwoShootEventsStrikeTwiceAndAStruckTargetKeepsItsHitState) {
   // The enemy is already reeling; the skill's own hit state (Stuned) would otherwise take over.
   std::string error;
-  std::shared_ptr<StateBase> reeling = CreateHitState("Hited", Row(903), error);
+  std::shared_ptr<StateBase> reeling = CreateHitState(StateNames::kHited, Row(903), error);
   ASSERT_NE(reeling, nullptr) << error;
   ASSERT_TRUE(enemy->GetStateMgr().ToState(reeling));
   const int hp = enemy->CurHp();
@@ -479,9 +480,9 @@ TEST_F(SkillTest, ParticleSkillFliesItsParticleFromTheCasterAndItsEffectStrikesA
 
   StepTo(1.05);
   EXPECT_NEAR(X(bolt), kEnemyX, 0.01) << "flown to the target";
-  EXPECT_EQ(StateOf(enemy), "Stuned");
+  EXPECT_EQ(StateOf(enemy), StateNames::kStuned);
   StepTo(1.3);
-  EXPECT_EQ(StateOf(hero), "Idle") << "the caster is done";
+  EXPECT_EQ(StateOf(hero), StateNames::kIdle) << "the caster is done";
   EXPECT_EQ(calls, 0) << "the effect calls back, not the skill";
   EXPECT_EQ(enemy->CurHp(), hp);
 
@@ -633,7 +634,7 @@ TEST_F(SkillTest, RabbitSkillLogsItsErrorAndNeverCallsBack) {
   Cast(909);
   StepTo(2.0);
   EXPECT_TRUE(logs.Contains("你大爷"));
-  EXPECT_EQ(StateOf(hero), "Idle");
+  EXPECT_EQ(StateOf(hero), StateNames::kIdle);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(enemy->CurHp(), hp);
 }

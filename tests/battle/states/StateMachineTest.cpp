@@ -21,6 +21,7 @@
 #include "battle/states/Run.h"
 #include "battle/states/Skill.h"
 #include "battle/states/StateMgr.h"
+#include "battle/states/StateNames.h"
 #include "battle/states/Stuned.h"
 #include "battle/states/Win.h"
 #include "battle/tables/EnemyTemplate.h"
@@ -47,7 +48,7 @@ constexpr std::int32_t kFirstOwnSkill = std::numeric_limits<std::int32_t>::min()
 /// A state of any class name (so the states table's row for that name applies) that counts its calls.
 class ProbeState : public StateBase {
  public:
-  explicit ProbeState(std::string type) : type_(std::move(type)) {}
+  explicit ProbeState(std::string_view type) : type_(type) {}
   std::string_view StateType() const override { return type_; }
   bool EnterState(void*) override {
     ++entered;
@@ -154,7 +155,7 @@ TEST_F(StateMachineTest, IdlePlaysFirstVariantSixTimesThenSecondOnceThenFirstAga
   const std::vector<std::string> expected = {"idle1", "idle1", "idle1", "idle1", "idle1",
                                              "idle1", "idle2", "idle1", "idle1"};
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(TypeOf(hero), "Idle");
+  EXPECT_EQ(TypeOf(hero), StateNames::kIdle);
 }
 
 TEST_F(StateMachineTest, ToStateWithRunWhileRunIsCurrentIsRefusedAndKeepsTheCurrentRun) {
@@ -176,22 +177,22 @@ TEST_F(StateMachineTest, ToStateWithRunWhileRunIsCurrentIsRefusedAndKeepsTheCurr
 
 TEST_F(StateMachineTest, ToStateAcceptsANewStateOfAtLeastTheCurrentPriorityAndRefusesOthers) {
   struct Case {
-    const char* current;
-    const char* next;
+    std::string_view current;
+    std::string_view next;
     bool accepted;
   };
   // Priorities in the shipped table: Idle 0, Run 1, Skill 2, Lick 2, Hited 3, Stuned 4, Win 5, Death 6.
   const Case cases[] = {
-      {"Idle", "Hited", true},   {"Hited", "Idle", false},
-      {"Hited", "Stuned", true}, {"Stuned", "Hited", false},
-      {"Skill", "Lick", true},   {"Lick", "Skill", true},
-      {"Death", "Win", false},   {"Win", "Death", true},
-      {"Hited", "Hited", false},  // same class: the default refuses
+      {StateNames::kIdle, StateNames::kHited, true},   {StateNames::kHited, StateNames::kIdle, false},
+      {StateNames::kHited, StateNames::kStuned, true}, {StateNames::kStuned, StateNames::kHited, false},
+      {StateNames::kSkill, StateNames::kLick, true},   {StateNames::kLick, StateNames::kSkill, true},
+      {StateNames::kDeath, StateNames::kWin, false},   {StateNames::kWin, StateNames::kDeath, true},
+      {StateNames::kHited, StateNames::kHited, false},  // same class: the default refuses
   };
   Player* hero = MakePlayer("Hero", "Player", 1);
   Step(0.1);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.current) + " -> " + c.next);
+    SCOPED_TRACE(std::string(c.current) + " -> " + std::string(c.next));
     auto current = std::make_shared<ProbeState>(c.current);
     auto next = std::make_shared<ProbeState>(c.next);
     hero->GetStateMgr().ForceToState(current);
@@ -206,9 +207,9 @@ TEST_F(StateMachineTest, ToStateAcceptsANewStateOfAtLeastTheCurrentPriorityAndRe
 TEST_F(StateMachineTest, ForceToStateEndsTheCurrentStateWhateverItsPriority) {
   Player* hero = MakePlayer("Hero", "Player", 1);
   Step(0.1);
-  auto death = std::make_shared<ProbeState>("Death");
+  auto death = std::make_shared<ProbeState>(StateNames::kDeath);
   hero->GetStateMgr().ForceToState(death);
-  auto idle = std::make_shared<ProbeState>("Idle");
+  auto idle = std::make_shared<ProbeState>(StateNames::kIdle);
   hero->GetStateMgr().ForceToState(idle);
   EXPECT_EQ(death->ended, 1);
   EXPECT_EQ(idle->entered, 1);
@@ -241,7 +242,7 @@ TEST_F(StateMachineTest, DoSkillWithASkillTheActorCannotCastDoesNothingAndNeverC
     EXPECT_EQ(hero->GetStateMgr().CurState(), before);
     Step(3);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(TypeOf(hero), "Idle");
+    EXPECT_EQ(TypeOf(hero), StateNames::kIdle);
     if (c.unknownClass) {
       EXPECT_TRUE(logs.Contains("NoSuchSkill"));
     }
@@ -267,7 +268,7 @@ TEST_F(StateMachineTest, ForcedSkillOfAStruckEnemyEndsTheHitStateAndStartsTheSki
   enemy->DoSkill(
       hero, kFirstOwnSkill, [] {}, true);
   EXPECT_EQ(hited->ended, 1);
-  ASSERT_EQ(TypeOf(enemy), "Skill");
+  ASSERT_EQ(TypeOf(enemy), StateNames::kSkill);
   const auto* skill = static_cast<const Skill*>(enemy->GetStateMgr().CurState());
   EXPECT_EQ(skill->SkillTemp(), SkillRow(101));
   EXPECT_EQ(skill->Target(), hero);
@@ -343,24 +344,24 @@ TEST_F(StateMachineTest, KeyFramesReachTheSkillByEventNameOnly) {
   EXPECT_EQ(calls, 0);
   Step(0.2);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(TypeOf(hero), "Idle");
+  EXPECT_EQ(TypeOf(hero), StateNames::kIdle);
 }
 
 TEST_F(StateMachineTest, StruckEnemySendsOneRedPacketPerHitStayAndTheStruckHeroNone) {
   struct Case {
     const char* parent;
-    const char* hitState;
+    std::string_view hitState;
     int skillId;
     size_t packets;
   };
   const Case cases[] = {
-      {"Enemy", "Hited", 1, 1},
-      {"Enemy", "Stuned", 3, 1},
-      {"Player", "Hited", 1, 0},
-      {"Player", "Stuned", 3, 0},
+      {"Enemy", StateNames::kHited, 1, 1},
+      {"Enemy", StateNames::kStuned, 3, 1},
+      {"Player", StateNames::kHited, 1, 0},
+      {"Player", StateNames::kStuned, 3, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.parent) + " " + c.hitState);
+    SCOPED_TRACE(std::string(c.parent) + " " + std::string(c.hitState));
     MsgCounter packets(MsgNameDefine::MSG_ADD_AFLOAT_RED_PACKAGE);
     Player* actor = MakePlayer("Actor", c.parent, 2);
     Step(0.1);
@@ -371,7 +372,7 @@ TEST_F(StateMachineTest, StruckEnemySendsOneRedPacketPerHitStayAndTheStruckHeroN
     Step(SkillRow(c.skillId)->HitedTime() / 2 - 0.1);
     EXPECT_TRUE(packets.received.empty()) << "before half of the stay";
     Step(3);
-    EXPECT_EQ(TypeOf(actor), "Idle");
+    EXPECT_EQ(TypeOf(actor), StateNames::kIdle);
     ASSERT_EQ(packets.received.size(), c.packets);
     if (c.packets == 1) {
       const auto* at = std::any_cast<engine::Vec3>(&packets.received[0].at(0));
@@ -399,13 +400,13 @@ TEST_F(StateMachineTest, HitedHoldsThePoseAtHalfTheAnimationForHitedTimeLessHalf
   EXPECT_NEAR(frozenAt, 0.3f, 0.02f);
   Step(1.5);  // 1.9 s in
   EXPECT_FLOAT_EQ(track->trackTime(), frozenAt);
-  EXPECT_EQ(TypeOf(enemy), "Hited");
+  EXPECT_EQ(TypeOf(enemy), StateNames::kHited);
   Step(0.2);  // 2.1 s in: the hold is over
   EXPECT_FLOAT_EQ(track->timeScale(), 1);
   EXPECT_GT(track->trackTime(), frozenAt);
-  EXPECT_EQ(TypeOf(enemy), "Hited");
+  EXPECT_EQ(TypeOf(enemy), StateNames::kHited);
   Step(0.3);  // the second half has played
-  EXPECT_EQ(TypeOf(enemy), "Idle");
+  EXPECT_EQ(TypeOf(enemy), StateNames::kIdle);
 }
 
 TEST_F(StateMachineTest, DeathStaysUntilReplacedAndThenCallsBackOnce) {
@@ -443,7 +444,7 @@ TEST_F(StateMachineTest, WinOfAPlayerTellsTheJudgeCheersAndShowsTheWinButAJudges
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(showWin.received.size(), isPlayer ? 1u : 0u);
     EXPECT_EQ(judgeWin.received.size(), isPlayer ? 1u : 0u);
-    EXPECT_EQ(TypeOf(actor), "Idle");
+    EXPECT_EQ(TypeOf(actor), StateNames::kIdle);
     engine->DestroyImmediate(actor->node());
   }
 }
@@ -466,7 +467,7 @@ TEST_F(StateMachineTest, LickDogRunsLicksDealsEachStrikeFadesAndCallsBackOnce) {
   const uint64_t vibrationsBefore = vibrations.total();
 
   Step(0.5);
-  EXPECT_EQ(TypeOf(dog), "Run");
+  EXPECT_EQ(TypeOf(dog), StateNames::kRun);
   EXPECT_FLOAT_EQ(dog->Skeleton()->alpha(), 1);  // faded in over 0.2 s
   EXPECT_GT(dogNode->position().x, -300);
   EXPECT_LT(dogNode->position().x, 120);
@@ -474,8 +475,8 @@ TEST_F(StateMachineTest, LickDogRunsLicksDealsEachStrikeFadesAndCallsBackOnce) {
 
   Step(0.6);  // arrived
   EXPECT_FLOAT_EQ(dogNode->position().x, 120);
-  EXPECT_EQ(TypeOf(dog), "Lick");
-  EXPECT_EQ(TypeOf(enemy), "Stuned");
+  EXPECT_EQ(TypeOf(dog), StateNames::kLick);
+  EXPECT_EQ(TypeOf(enemy), StateNames::kStuned);
 
   int drops = 0;
   std::int32_t hp = enemy->CurHp();
@@ -500,13 +501,13 @@ TEST_F(StateMachineTest, LickDogRunsLicksDealsEachStrikeFadesAndCallsBackOnce) {
 
 TEST_F(StateMachineTest, HitStatesAreMadeByNameFromASkillRowAndOtherNamesFail) {
   struct Case {
-    const char* name;
+    std::string_view name;
     bool made;
     const char* errorFragment;
   };
   const Case cases[] = {
-      {"Hited", true, ""},   {"Stuned", true, ""},          {"Idle", true, ""},
-      {"Win", false, "Win"}, {"Slapped", false, "Slapped"}, {"", false, "no state class"},
+      {StateNames::kHited, true, ""},   {StateNames::kStuned, true, ""}, {StateNames::kIdle, true, ""},
+      {StateNames::kWin, false, "Win"}, {"Slapped", false, "Slapped"},   {"", false, "no state class"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -519,21 +520,21 @@ TEST_F(StateMachineTest, HitStatesAreMadeByNameFromASkillRowAndOtherNamesFail) {
       EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
     }
   }
-  EXPECT_EQ(DefaultStateFactory("Hited"), nullptr);
-  EXPECT_EQ(DefaultStateFactory("Run")()->StateType(), "Run");
+  EXPECT_EQ(DefaultStateFactory(StateNames::kHited), nullptr);
+  EXPECT_EQ(DefaultStateFactory(StateNames::kRun)()->StateType(), StateNames::kRun);
 }
 
 TEST_F(StateMachineTest, AStateMayReplaceItselfFromItsOwnEndCallbackWithoutBeingEndedTwice) {
   Player* hero = MakePlayer("Hero", "Player", 1);
   Step(0.1);
-  std::shared_ptr<ProbeState> after = std::make_shared<ProbeState>("Idle");
+  std::shared_ptr<ProbeState> after = std::make_shared<ProbeState>(StateNames::kIdle);
   int calls = 0;
   auto death = std::make_shared<Death>([&] {
     ++calls;
     hero->GetStateMgr().ToState(after);
   });
   hero->GetStateMgr().ForceToState(death);
-  auto win = std::make_shared<ProbeState>("Win");
+  auto win = std::make_shared<ProbeState>(StateNames::kWin);
   hero->GetStateMgr().ForceToState(win);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(after->entered, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/states/StateNames.h"
 #include "battle/tables/EnemyTemplateMgr.h"
 #include "battle/tables/ParticleTemplateMgr.h"
 #include "battle/tables/SkillTemplateMgr.h"
@@ -133,7 +134,8 @@ TEST_F(BattleTablesTest, ShippedTablesLoadAndReferenceExistingRowsAndRoles) {
     EXPECT_TRUE(classes.count(skill->TypeName())) << skill->Id();
     EXPECT_FALSE(skill->SkillCardName().empty()) << skill->Id();
     EXPECT_GE(skill->DamageCount(), 1) << skill->Id();
-    EXPECT_TRUE(skill->HitedState() == "Hited" || skill->HitedState() == "Stuned") << skill->Id();
+    EXPECT_TRUE(skill->HitedState() == StateNames::kHited || skill->HitedState() == StateNames::kStuned)
+        << skill->Id();
     EXPECT_NE(skill->Parent(), nullptr) << "skill " << skill->Id() << " belongs to no actor";
     for (ParticleTemplate* p : skill->StartParticles()) EXPECT_NE(p, nullptr) << skill->Id();
     for (ParticleTemplate* p : skill->EffectParticles()) EXPECT_NE(p, nullptr) << skill->Id();
@@ -149,7 +151,9 @@ TEST_F(BattleTablesTest, ShippedTablesLoadAndReferenceExistingRowsAndRoles) {
   }
 
   EXPECT_EQ(states.size(), 8u);
-  for (const char* name : {"Idle", "Run", "Skill", "Lick", "Hited", "Stuned", "Death", "Win"})
+  for (std::string_view name :
+       {StateNames::kIdle, StateNames::kRun, StateNames::kSkill, StateNames::kLick, StateNames::kHited,
+        StateNames::kStuned, StateNames::kDeath, StateNames::kWin})
     EXPECT_NE(StateTemplateMgr::Instance().FindStateByName(name), nullptr) << name;
 }
 
@@ -232,9 +236,9 @@ TEST_F(BattleTablesTest, DerivedListsAndFinders) {
   EXPECT_EQ(enemies.FindItemById(1)->GetSkillById(2), &two);
   EXPECT_EQ(enemies.FindItemById(1)->GetSkillById(3), nullptr) << "not its own skill";
 
-  EXPECT_EQ(StateTemplateMgr::Instance().FindStateByName("Hited")->AnimName(), "hit");
+  EXPECT_EQ(StateTemplateMgr::Instance().FindStateByName(StateNames::kHited)->AnimName(), "hit");
   EXPECT_EQ(StateTemplateMgr::Instance().FindStateByName("hited"), nullptr) << "exact name";
-  EXPECT_EQ(StateTemplateMgr::Instance().FindStateByName("Win"), nullptr);
+  EXPECT_EQ(StateTemplateMgr::Instance().FindStateByName(StateNames::kWin), nullptr);
 }
 
 TEST_F(BattleTablesTest, BadSkillIdEntryIsReportedAtTheFirstLookupAndSkipped) {

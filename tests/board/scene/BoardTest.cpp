@@ -5,6 +5,7 @@
 
 #include "board/tiles/TileEntity.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "support/BoardWorld.h"
 #include "support/LogCapture.h"
 
@@ -99,7 +100,7 @@ TEST(BoardTaps, AGroupClearsAndTheColumnRefillsInTheFallTime) {
     EXPECT_NEAR(p.y, w.scene().tilePositions[i].y, 1e-4) << i;
   }
   const auto* animator = w.scene().tileEntities[5]->GetComponent<engine::Animator>();
-  EXPECT_EQ(animator->lastTrigger(), "Falling");
+  EXPECT_EQ(animator->lastTrigger(), engine::AnimatorTriggers::kFalling);
 }
 
 TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
@@ -108,7 +109,7 @@ TEST(BoardTaps, ALoneTileShakesAndCostsThePenaltyOnly) {
   w.Tap(0);
   w.RunFor(1.0);
   EXPECT_EQ(w.scene().tileEntities[0], lone);
-  EXPECT_EQ(lone->GetComponent<engine::Animator>()->lastTrigger(), "NoMatches");
+  EXPECT_EQ(lone->GetComponent<engine::Animator>()->lastTrigger(), engine::AnimatorTriggers::kNoMatches);
   EXPECT_EQ(w.scene().currentLimit, w.scene().level.limit - w.scene().level.penalty);
   EXPECT_EQ(candrel::GameMgr::Instance().BlockClickCount, 0);
   EXPECT_EQ(w.scene().blockRedPackLimit, 0);

@@ -3,6 +3,7 @@
 #include "board/tiles/ObjectPool.h"
 #include "board/tiles/TileEntity.h"
 #include "engine/scene2d/Animator.h"
+#include "engine/scene2d/AnimatorTriggers.h"
 #include "framework/views/LogicTips.h"
 #include "support/BoardWorld.h"
 
@@ -43,7 +44,8 @@ TEST(LevelFlow, AfterThePauseAGroupPulsesWithTheHandAndATapEndsTheHint) {
   ASSERT_TRUE(w.scene().suggestedMatch);
   ASSERT_FALSE(w.scene().suggestedMatchBlocks.empty());
   engine::Node* first = w.scene().suggestedMatchBlocks.front();
-  EXPECT_EQ(first->GetComponent<engine::Animator>()->lastTrigger(), "SuggestedMatch");
+  EXPECT_EQ(first->GetComponent<engine::Animator>()->lastTrigger(),
+            engine::AnimatorTriggers::kSuggestedMatch);
   ASSERT_NE(w.scene().suggestedHand, nullptr);
   engine::Node* hand = w.scene().suggestedHand;
   EXPECT_TRUE(hand->Find("Hand")->activeSelf());
