@@ -1,0 +1,120 @@
+// The grid stays whole when the board is rebuilt under a move in progress: a reshuffle or a
+// restart while tiles fall or fly into a new booster. Whole means every cell holds one tile of its
+// own at the cell's position, no tile is left on the board outside the grid, and a tap on a cell
+// reaches that cell's tile.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/boosters/Booster.h"
+#include "board/tiles/GamePools.h"
+#include "board/tiles/ObjectPool.h"
+#include "board/tiles/TileEntity.h"
+#include "engine/scene2d/Animator.h"
+#include "framework/views/LogicTips.h"
+#include "support/BoardWorld.h"
+
+namespace {
+
+using testsupport::BoardWorld;
+
+constexpr int kCells = 49;
+
+// Recolours the plain tiles so that no two neighbours match: (x + 2y) mod 5 differs along rows and
+// columns. Boosters keep their cells.
+void MakeStuck(BoardWorld& w) {
+  for (int i = 0; i < kCells; ++i)
+    if (auto* block = w.scene().tileEntities[i]->GetComponent<candrel::Block>())
+      block->type = static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
+}
+
+void Recolour(BoardWorld& w, std::initializer_list<int> cells, int colour) {
+  for (int i : cells)
+    w.scene().tileEntities[i]->GetComponent<candrel::Block>()->type = static_cast<candrel::BlockType>(colour);
+}
+
+// Every cell holds its own tile at the cell's position; every tile out of its pool is in the grid.
+void ExpectGridWhole(BoardWorld& w) {
+  const candrel::GameScene& s = w.scene();
+  std::set<const engine::Node*> inGrid;
+  for (int i = 0; i < kCells; ++i) {
+    const engine::Node* n = s.tileEntities[i];
+    ASSERT_NE(n, nullptr) << "cell " << i << " is empty";
+    EXPECT_TRUE(inGrid.insert(n).second) << "cell " << i << " shares its tile with another cell";
+    EXPECT_TRUE(n->activeInHierarchy()) << "cell " << i << " holds a tile that is back in its pool";
+    const engine::Vec3 at = n->position();
+    const engine::Vec2 cell = s.tilePositions[i];
+    EXPECT_TRUE(std::fabs(at.x - cell.x) < 1e-4f && std::fabs(at.y - cell.y) < 1e-4f)
+        << "cell " << i << " at (" << cell.x << ", " << cell.y << ") holds a tile at (" << at.x << ", "
+        << at.y << ")";
+  }
+  for (const candrel::ObjectPool* pool : s.gamePools->AllPools()) {
+    for (size_t c = 0; c < pool->node()->childCount(); ++c) {
+      const engine::Node* n = pool->node()->GetChild(c);
+      if (n->activeSelf() && n->GetComponent<candrel::TileEntity>() != nullptr) {
+        EXPECT_TRUE(inGrid.count(n)) << "'" << n->name() << "' is on the board outside the grid";
+      }
+    }
+  }
+}
+
+// With the board stuck every tap is on a lone tile, which shakes: the tile that shakes is the one
+// the tap reached. Booster cells are left out, since a tap there sets the booster off.
+void ExpectEveryTapReachesItsCell(BoardWorld& w) {
+  MakeStuck(w);
+  std::vector<const engine::Node*> shaken;
+  for (engine::Node* n : w.scene().tileEntities)
+    n->GetComponent<engine::Animator>()->SetListener([&shaken, n](std::string_view trigger) {
+      if (trigger == "NoMatches") shaken.push_back(n);
+    });
+  for (int i = 0; i < kCells; ++i) {
+    const engine::Node* tile = w.scene().tileEntities[i];
+    if (!candrel::GameScene::IsColorBlock(tile)) continue;
+    w.RunFor(0.45);  // past the tap guard
+    shaken.clear();
+    w.Tap(i);
+    EXPECT_EQ(shaken, std::vector<const engine::Node*>{tile}) << "the tap on cell " << i;
+  }
+  for (engine::Node* n : w.scene().tileEntities) n->GetComponent<engine::Animator>()->SetListener({});
+}
+
+TEST(BoardRebuild, TilesReturnedToTheirPoolsWhileFallingSitInTheirCellsWhenReused) {
+  const struct {
+    const char* name;
+    std::function<void(BoardWorld&)> run;
+  } cases[] = {
+      {"a tap during the reshuffle wait",
+       [](BoardWorld& w) {
+         MakeStuck(w);
+         w.RunFor(5.1);  // the hint finds nothing: the reshuffle waits 2 s from about 5 s
+         ASSERT_EQ(candrel::LogicTips::Shown().size(), 1u);
+         Recolour(w, {42, 43, 44, 45}, 4);  // a group of four in the bottom row: no booster
+         w.RunFor(1.6);
+         w.Tap(43);  // gravity 0.2 s later; 28 tiles are still falling when the reshuffle comes
+       }},
+      {"a restart while tiles fall",
+       [](BoardWorld& w) {
+         w.Tap(5);  // the L of four at the top right
+         w.RunFor(0.35);
+         ASSERT_TRUE(engine::IsTweening(w.scene().tileEntities[5])) << "the refill is falling";
+         candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_GAME_RESTART);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candrel::LogicTips::Clear();
+    BoardWorld w(BoardWorld::Tutorial());
+    c.run(w);
+    w.RunFor(1.5);
+    ExpectGridWhole(w);
+    ExpectEveryTapReachesItsCell(w);
+  }
+}
+
+}  // namespace
