@@ -117,4 +117,32 @@ TEST(BoardRebuild, TilesReturnedToTheirPoolsWhileFallingSitInTheirCellsWhenReuse
   }
 }
 
+// The reshuffle comes while the group is still flying into the tapped cell: it must leave the
+// move's tiles and the booster's cell alone until the move is done.
+TEST(BoardRebuild, AGroupThatFormsABoosterDuringTheReshuffleWaitLeavesTheBoardWhole) {
+  candrel::LogicTips::Clear();
+  BoardWorld w(BoardWorld::Tutorial());
+  MakeStuck(w);
+  w.RunFor(5.1);
+  ASSERT_EQ(candrel::LogicTips::Shown().size(), 1u);
+  // Column 2, rows 1 to 5, joins cells 8 and 38 of the same colour: seven tiles, tapped at the
+  // bottom of the column, make a bomb in cell 37, which has nothing cleared below it.
+  Recolour(w, {9, 16, 23, 30, 37}, 3);
+  w.RunFor(1.8);
+  w.Tap(37);  // the group flies for 0.3 s; the reshuffle comes about 0.2 s after the tap
+  ASSERT_TRUE(candrel::GameMgr::Instance().IsBombAnim);
+  w.RunFor(1.5);
+  EXPECT_FALSE(candrel::GameMgr::Instance().IsBombAnim);
+  EXPECT_NE(w.scene().tileEntities[37]->GetComponent<candrel::Booster>(), nullptr)
+      << "the bomb stays in the tapped cell";
+  int boosters = 0;
+  for (const engine::Node* n : w.scene().tileEntities) boosters += candrel::GameScene::IsBoosterBlock(n);
+  EXPECT_EQ(boosters, 1);
+  int redrawn = 0;
+  for (int i = 0; i < kCells; ++i) redrawn += w.ColourAt(i) != (i % 7 + 2 * (i / 7)) % 5;
+  EXPECT_GT(redrawn, 20) << "the reshuffle ran after the move";
+  ExpectGridWhole(w);
+  ExpectEveryTapReachesItsCell(w);
+}
+
 }  // namespace
