@@ -149,6 +149,9 @@ void GameScene::ResetLevelData() {
   gameStarted = false;
   gameFinished = false;
   gameState.Reset();
+  // Every tile goes back to its pool, those of a blast or a merge under way too, and a pooled tile
+  // stops moving when it goes back: no blast of the old board is left to clear the flag.
+  GameMgr::Instance().IsBombAnim = false;
   for (ObjectPool* pool : gamePools->AllPools()) pool->Reset();
   tileEntities.clear();
   tilePositions.clear();

@@ -145,4 +145,24 @@ TEST(BoardRebuild, AGroupThatFormsABoosterDuringTheReshuffleWaitLeavesTheBoardWh
   ExpectEveryTapReachesItsCell(w);
 }
 
+// A restart takes every tile back, the booster of a combination flying into its partner included:
+// the new board has no blast in progress and takes taps.
+TEST(BoardRebuild, ARestartDuringACombinationMergeLeavesABoardThatTakesTaps) {
+  BoardWorld w(BoardWorld::Tutorial());
+  candrel::GameScene& s = w.scene();
+  for (int idx : {24, 31}) {  // two rockets, one above the other
+    s.DestroyTileEntity(s.tileEntities[idx], idx, false, false);
+    s.CreateBooster(s.GetBoosterPool(static_cast<int>(candrel::BoosterType::HorizontalBomb))->GetObject(),
+                    idx);
+  }
+  w.Tap(24);  // the rocket below flies into the tapped one for 0.2 s
+  ASSERT_TRUE(candrel::GameMgr::Instance().IsBombAnim);
+  w.RunFor(0.1);
+  candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_GAME_RESTART);
+  w.RunFor(1.5);
+  EXPECT_FALSE(candrel::GameMgr::Instance().IsBombAnim);
+  ExpectGridWhole(w);
+  ExpectEveryTapReachesItsCell(w);
+}
+
 }  // namespace
