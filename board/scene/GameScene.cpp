@@ -149,8 +149,8 @@ void GameScene::ResetLevelData() {
   gameStarted = false;
   gameFinished = false;
   gameState.Reset();
-  // Every tile goes back to its pool, those of a blast or a merge under way too, and a pooled tile
-  // stops moving when it goes back: no blast of the old board is left to clear the flag.
+  // A blast or a merge under way ends with the old tiles (a pooled tile stops moving), so nothing of
+  // it is left to clear the flag.
   GameMgr::Instance().IsBombAnim = false;
   for (ObjectPool* pool : gamePools->AllPools()) pool->Reset();
   tileEntities.clear();
