@@ -38,8 +38,13 @@ std::string CollectBlockerGoal::ToString() const {
 }
 
 std::string Level::Validate() const {
-  if (width <= 0 || height <= 0) return "width and height must be positive";
-  if (tiles.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+  if (width <= 0 || height <= 0)
+    return engine::StringFormat("width and height must be positive, found {0} × {1}", width, height);
+  // Bounded before anything multiplies them: the board's index arithmetic is in int.
+  if (width > kMaxSide || height > kMaxSide)
+    return engine::StringFormat("width and height must be at most {0}, found {1} × {2}", kMaxSide, width,
+                                height);
+  if (tiles.size() != static_cast<size_t>(width * height))
     return engine::StringFormat("tiles: expected {0} entries (width × height), found {1}", width * height,
                                 static_cast<int64_t>(tiles.size()));
   for (size_t i = 0; i < tiles.size(); ++i) {

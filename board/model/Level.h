@@ -68,6 +68,9 @@ struct CollectBlockerGoal : Goal {
 ENGINE_JSON_DERIVED_RECORD(CollectBlockerGoal, Goal, blockerType, amount)
 
 struct Level {
+  /// The largest width or height a level may have.
+  static constexpr int kMaxSide = 64;
+
   int id = 0;
   int width = 0;
   int height = 0;
@@ -85,8 +88,9 @@ struct Level {
   int collectableChance = 0;
   std::map<int, bool> availableBoosters;  // by BoosterType value
 
-  /// The board's own checks on a loaded level: the grid size matches the tiles, every entry is
-  /// a kind the board can lay out, and random tiles have colours to draw from. Empty when fine.
+  /// The board's own checks on a loaded level: the grid size is from 1 to kMaxSide each way and
+  /// matches the tiles, every entry is a kind the board can lay out, and random tiles have colours
+  /// to draw from. Empty when fine.
   std::string Validate() const;
 };
 ENGINE_JSON_RECORD(Level, id, width, height, tiles, limitType, limit, penalty, goals, availableColors, score1,

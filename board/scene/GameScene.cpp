@@ -151,6 +151,9 @@ void GameScene::ResetLevelData() {
   gameStarted = false;
   gameFinished = false;
   gameState.Reset();
+  // A blast or a merge under way ends with the old tiles (a pooled tile stops moving), so nothing of
+  // it is left to clear the flag.
+  GameMgr::Instance().IsBombAnim = false;
   for (ObjectPool* pool : gamePools->AllPools()) pool->Reset();
   tileEntities.clear();
   tilePositions.clear();

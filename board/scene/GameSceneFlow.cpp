@@ -11,6 +11,7 @@
 #include "engine/scene2d/Animator.h"
 #include "engine/scene2d/AnimatorTriggers.h"
 #include "framework/views/LogicTips.h"
+#include "game/GameMgr.h"
 
 namespace candrel {
 
@@ -77,6 +78,10 @@ void GameScene::HideSuggestedHand() {
 engine::Routine GameScene::RegenerateLevel() {
   LogicTips::AddTips("当前不可继续消除，棋盘重置。");
   co_await engine::WaitForSeconds(2);
+  // A tap during the wait may have started a blast or a group flying into a new booster: their tiles
+  // are still in the grid and the booster's cell is spoken for until gravity ends the move. Reshuffle
+  // the board as that move leaves it.
+  co_await engine::WaitUntil([] { return !GameMgr::Instance().IsBombAnim; });
   for (int x = 0; x < level.width; ++x) {
     for (int y = 0; y < level.height; ++y) {
       const int idx = x + y * level.width;

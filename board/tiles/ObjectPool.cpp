@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
+#include "engine/time/Tween.h"
 #include "framework/resources/ResourceMgr.h"
 
 namespace candrel {
@@ -65,10 +66,18 @@ void ObjectPool::ReturnObject(engine::Node* object) {
     return;
   }
   engine().scheduler().CancelAll(pooled);
+  // Tweens run on inactive nodes too: a fall or a flight left running would move the object again
+  // once the pool hands it out for another cell.
+  StopTweens(object);
   if (!object->activeSelf()) return;  // already idle
   object->SetActive(false);
   if (object->parent() != node()) object->SetParent(node(), false);
   idle_.emplace_back(object);
+}
+
+void ObjectPool::StopTweens(engine::Node* object) {
+  engine().tweens().Kill(object);
+  for (size_t i = 0; i < object->childCount(); ++i) StopTweens(object->GetChild(i));
 }
 
 void ObjectPool::Reset() {

@@ -39,7 +39,8 @@ class ObjectPool : public engine::Component {
 
   /// Pops an idle instance (making a new one when none is idle), activates it and returns it.
   engine::Node* GetObject();
-  /// Deactivates `object` and keeps it for reuse; a foreign object is left alone (and logged).
+  /// Deactivates `object`, cancels its pending return, kills the tweens of it and its children, and
+  /// keeps it for reuse; a foreign object is left alone (and logged).
   void ReturnObject(engine::Node* object);
   /// Returns every active instance under the pool's node.
   void Reset();
@@ -53,6 +54,8 @@ class ObjectPool : public engine::Component {
 
  private:
   engine::Node* Make();
+  /// Kills the tweens of `object` and of everything under it.
+  void StopTweens(engine::Node* object);
 
   std::shared_ptr<engine::PrefabAsset> template_;
   std::vector<engine::Handle<engine::Node>> idle_;

@@ -47,6 +47,7 @@ class BackgroundWorld {
     candrel::MsgDispatcher::ClearAll();
   }
 
+  engine::Engine& engine() { return engine_; }
   candrel::BgManager& manager() { return *root_->GetComponent<candrel::BgManager>(); }
   std::string background() { return manager().Background->sprite; }
   std::string frame() { return manager().BlockBoard->sprite; }
@@ -146,6 +147,40 @@ TEST(BgManagerSwitch, WithoutALevelTheBackgroundStays) {
   w.Switch(-1);  // the level has not been loaded
   EXPECT_EQ(w.background(), "Sprites/bg0");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
+// The pairs the shipped remote configuration names, and the cell background of the board, are
+// pictures that exist.
+TEST(BgManagerInit, EveryShippedPairAndTheCellBackgroundShowRealPictures) {
+  std::string error;
+  ASSERT_TRUE(candrel::DataManager::Instance().LoadCommConfig(
+      testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
+      << error;
+  const std::vector<std::string> pairs = candrel::DataManager::Instance().CommConfig().PK_Section->pk_bkgs;
+  ASSERT_FALSE(pairs.empty());
+  {
+    testsupport::TempDir dir;
+    BackgroundWorld w(dir.path(), pairs, 1);
+    const auto exists = [&w](const std::string& sprite) {
+      return !w.engine().resources().Locate(sprite, {".png"}).empty();
+    };
+    const auto shows = [](const std::string& sprite, const std::string& name) {
+      return sprite.size() > name.size() && sprite.ends_with("/" + name);
+    };
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const size_t bar = pairs[i].find('|');
+      ASSERT_NE(bar, std::string::npos) << pairs[i];
+      w.manager().SetIdx(static_cast<int>(i));
+      w.Init();
+      EXPECT_TRUE(shows(w.background(), pairs[i].substr(0, bar))) << pairs[i] << ": " << w.background();
+      EXPECT_TRUE(shows(w.frame(), pairs[i].substr(bar + 1))) << pairs[i] << ": " << w.frame();
+      EXPECT_TRUE(exists(w.background())) << pairs[i] << " shows " << w.background();
+      EXPECT_TRUE(exists(w.frame())) << pairs[i] << " shows " << w.frame();
+    }
+  }
+  BoardWorld board(BoardWorld::Tutorial());
+  EXPECT_TRUE(!board.engine().resources().Locate(board.scene().backgroundSprite, {".png"}).empty())
+      << board.scene().backgroundSprite;
 }
 
 /// The real board with its background from the prefab, set up through "MSG_GAME_INIT".

@@ -211,4 +211,31 @@ TEST(BoardDocuments, MalformedLevelsAreRejectedWithAReason) {
   EXPECT_NE(error.find("Stone"), std::string::npos) << error;
 }
 
+// Sizes are checked before anything multiplies them, so no product can overflow.
+TEST(BoardDocuments, LevelSizesOutOfBoundsAreRefusedWithAReason) {
+  const struct {
+    const char* size;
+    const char* reason;
+  } cases[] = {
+      {R"("width": -7, "height": 7)", "must be positive"},
+      {R"("width": 7, "height": 0)", "must be positive"},
+      {R"("width": 0, "height": -2147483648)", "must be positive"},
+      {R"("width": 100000, "height": 1)", "at most 64"},
+      {R"("width": 1, "height": 2147483647)", "at most 64"},
+      {R"("width": 65536, "height": 65536)", "at most 64"},  // the product wraps to 0
+      {R"("width": 46341, "height": 46341)", "at most 64"},  // the product passes INT_MAX
+      {R"("width": 2147483647, "height": 2147483647)", "at most 64"},
+  };
+  candrel::RegisterBoardRecords();
+  for (const auto& c : cases) {
+    const std::string doc = std::string("{") + c.size +
+                            R"(, "tiles": [{"$type": "BlockTile", "type": 0}], "availableColors": [0]})";
+    candrel::Level level;
+    std::string error;
+    ASSERT_TRUE(engine::FromJsonText(doc, level, error)) << c.size << ": " << error;
+    const std::string problem = level.Validate();
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.size << ": " << problem;
+  }
+}
+
 }  // namespace
