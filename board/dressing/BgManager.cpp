@@ -16,7 +16,7 @@ namespace candrel {
 namespace {
 
 constexpr const char* kIdxKey = "BG_IDX";
-constexpr const char* kPicturePrefix = "Sprites/";
+constexpr const char* kPicturePrefix = "Sprites/BlockBoard/";
 
 }  // namespace
 

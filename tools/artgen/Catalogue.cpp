@@ -33,10 +33,10 @@ std::vector<SpriteAsset> SpriteCatalogue() {
 
   add("Sprites/Board/cell", Cell);
   // The background pairs are named "Bg/n|Board/n" in the remote configuration and shown from the
-  // Sprites folder.
+  // Sprites/BlockBoard folder.
   for (int s = 1; s <= 4; ++s) {
-    add("Sprites/Bg/" + N(s), [s] { return Background(s); });
-    add("Sprites/Board/" + N(s), [s] { return BoardFrame(s); });
+    add("Sprites/BlockBoard/Bg/" + N(s), [s] { return Background(s); });
+    add("Sprites/BlockBoard/Board/" + N(s), [s] { return BoardFrame(s); });
     add("Sprites/Board/frame_" + N(s), [s] { return BoardFrame(s); });
   }
 

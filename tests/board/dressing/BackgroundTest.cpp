@@ -94,8 +94,8 @@ TEST(BgManagerSwitch, EveryMultipleOfTheDeltaMovesOnePairOnAndTheListWraps) {
     for (size_t i = 0; i < c.levels.size(); ++i) {
       w.Switch(c.levels[i]);
       const std::string n = std::to_string(c.shown[i]);
-      EXPECT_EQ(w.background(), "Sprites/bg" + n) << "delta " << c.delta << ", level " << c.levels[i];
-      EXPECT_EQ(w.frame(), "Sprites/frame" + n);
+      EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg" + n) << "delta " << c.delta << ", level " << c.levels[i];
+      EXPECT_EQ(w.frame(), "Sprites/BlockBoard/frame" + n);
       EXPECT_EQ(w.savedIdx(), c.shown[i]);
     }
   }
@@ -106,20 +106,20 @@ TEST(BgManagerInit, ThePairSurvivesARestartAndAStaleIndexStartsOver) {
   {
     BackgroundWorld w(dir.path(), Pairs(5), 3);
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/bg0") << "nothing saved yet";
+    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0") << "nothing saved yet";
     w.Switch(6);
     w.Switch(9);
   }
   {
     BackgroundWorld w(dir.path(), Pairs(5), 3);
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/bg2");
-    EXPECT_EQ(w.frame(), "Sprites/frame2");
+    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg2");
+    EXPECT_EQ(w.frame(), "Sprites/BlockBoard/frame2");
   }
   {
     BackgroundWorld w(dir.path(), Pairs(2), 3);  // the server shortened the list
     w.Init();
-    EXPECT_EQ(w.background(), "Sprites/bg0");
+    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0");
     EXPECT_EQ(w.savedIdx(), 0);
   }
 }
@@ -135,7 +135,7 @@ TEST(BgManagerInit, AnEntryThatIsNotTwoNamesLeavesThePicturesAlone) {
     EXPECT_EQ(w.frame(), frame) << entry;
     EXPECT_TRUE(log.Contains("is not two names")) << entry;
     w.Switch(1);
-    EXPECT_EQ(w.background(), "Sprites/bg1") << "the next pair is fine";
+    EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg1") << "the next pair is fine";
   }
 }
 
@@ -145,7 +145,7 @@ TEST(BgManagerSwitch, WithoutALevelTheBackgroundStays) {
   w.Init();
   testsupport::LogCapture log;
   w.Switch(-1);  // the level has not been loaded
-  EXPECT_EQ(w.background(), "Sprites/bg0");
+  EXPECT_EQ(w.background(), "Sprites/BlockBoard/bg0");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 

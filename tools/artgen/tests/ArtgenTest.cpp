@@ -141,10 +141,10 @@ TEST(ArtgenSprites, SizesAndTransparencyFollowTheirUse) {
       {"Sprites/Block/3", 128, 128, false, false},
       {"Sprites/Booster/rocket_v", 128, 128, false, false},
       {"Sprites/Board/cell", 128, 128, false, false},
-      {"Sprites/Bg/2", 540, 960, true, false},
-      {"Sprites/Bg/4", 540, 960, true, false},
-      {"Sprites/Board/1", 512, 512, false, true},
-      {"Sprites/Board/3", 512, 512, false, true},
+      {"Sprites/BlockBoard/Bg/2", 540, 960, true, false},
+      {"Sprites/BlockBoard/Bg/4", 540, 960, true, false},
+      {"Sprites/BlockBoard/Board/1", 512, 512, false, true},
+      {"Sprites/BlockBoard/Board/3", 512, 512, false, true},
       {"Sprites/Energy/2/7", 160, 160, false, false},
       {"Sprites/Effects/line_h", 512, 64, false, false},
       {"Sprites/Effects/line_v", 64, 512, false, false},
@@ -236,7 +236,7 @@ bool IsResourceName(const std::string& s) {
 
 // Whatever the shipped documents name must exist: any "Sprites/..." or "Sound/..." string (sprite
 // fields and sprite lists alike), and the background pairs "Bg/n|Board/n", which are shown from the
-// Sprites folder.
+// Sprites/BlockBoard folder.
 TEST(ArtgenCatalogue, EveryResourceNamedInTheDataIsGenerated) {
   std::set<std::string> have;
   for (const SpriteAsset& a : SpriteCatalogue()) have.insert(a.path);
@@ -257,7 +257,7 @@ TEST(ArtgenCatalogue, EveryResourceNamedInTheDataIsGenerated) {
       if (bar != std::string::npos && IsResourceName(lit.substr(0, bar)) &&
           IsResourceName(lit.substr(bar + 1))) {
         for (const std::string& part : {lit.substr(0, bar), lit.substr(bar + 1)}) {
-          EXPECT_TRUE(have.count("Sprites/" + part))
+          EXPECT_TRUE(have.count("Sprites/BlockBoard/" + part))
               << part << " (from " << lit << ") in " << entry.path();
           ++checked;
         }
