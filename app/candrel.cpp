@@ -210,15 +210,15 @@ int RunHeadless(const Options& o) {
   settings.dataRoot = o.data;
   settings.seed = o.seed;
   engine::Engine engine(std::move(settings));
+  // The tap guard reads device time: it moves with the game.
+  static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
   candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
-  auto& device = static_cast<engine::FakeDevice&>(engine.device());
   for (int64_t f = 0; f < frames; ++f) {
     if (bot) bot->BeforeFrame();
-    device.nowUnixMillis += 17;  // the tap guard reads device time; it moves with the game
     engine.Tick(kStep);
     if (bot) bot->AfterFrame();
   }
@@ -285,9 +285,9 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   settings.seed = o.seed;
   settings.textMeasurer = window->MakeTextMeasurer();
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
+  static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
   candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
-  auto& device = static_cast<engine::FakeDevice&>(engine.device());
   std::unique_ptr<candrel::HeadlessBot> bot;
   size_t next = 0;
   while (window->PumpEvents(engine) && next < script.size()) {
@@ -307,7 +307,6 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
       }
     }
     if (bot) bot->BeforeFrame();
-    device.nowUnixMillis += 17;
     engine.Tick(kStep);
     if (bot) bot->AfterFrame();
     window->Render(engine);

@@ -9,6 +9,7 @@
 #include "battle/tables/SkillTemplateMgr.h"
 #include "battle/tables/StateTemplateMgr.h"
 #include "bench/AllocCounter.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/tables/ErrorCodeTemplateMgr.h"
 #include "support/BattleWorld.h"
 
@@ -44,14 +45,13 @@ void BM_BattleExchangeFrame(benchmark::State& state) {
 BENCHMARK(BM_BattleExchangeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBattleTables(benchmark::State& state) {
-  battletest::ResetBattleSingletons();
+  candrel::ProcessState::ResetAll();
   engine::EngineSettings settings;
   settings.dataRoot = std::filesystem::path(CANDREL_SOURCE_DIR) / "data";
   engine::Engine engine(std::move(settings));
   size_t rows = 0;
   for (auto _ : state) {
-    battletest::ResetBattleSingletons();
-    candrel::ErrorCodeTemplateMgr::DestroyInstance();
+    candrel::ProcessState::ResetAll();
     rows = candrel::SkillTemplateMgr::Instance().AllItems().size() +
            candrel::EnemyTemplateMgr::Instance().AllItems().size() +
            candrel::StateTemplateMgr::Instance().AllItems().size() +
@@ -60,7 +60,7 @@ void BM_LoadBattleTables(benchmark::State& state) {
     benchmark::DoNotOptimize(rows);
   }
   state.counters["rows"] = static_cast<double>(rows);
-  battletest::ResetBattleSingletons();
+  candrel::ProcessState::ResetAll();
 }
 BENCHMARK(BM_LoadBattleTables)->Unit(benchmark::kMicrosecond);
 

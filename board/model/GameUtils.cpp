@@ -1,6 +1,7 @@
 #include "board/model/GameUtils.h"
 
 #include "engine/core/Engine.h"
+#include "framework/singletons/ProcessState.h"
 
 namespace candrel {
 
@@ -10,6 +11,7 @@ bool GameUtils::IsFastClick(int64_t interval) {
   engine::IDevice& device = const_cast<engine::Engine*>(e)->device();
   const int64_t now = device.NowUnixMillis() + int64_t{device.UtcOffsetSeconds()} * 1000;
   if (mLastClickTime < now && now - mLastClickTime < interval) return true;
+  if (mLastClickTime == 0) ProcessState::Register([] { mLastClickTime = 0; });
   mLastClickTime = now;
   return false;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The device of headless runs and tests.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/ports/Device.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ namespace engine {
 /// A device whose every answer is a plain field: tests and the headless game set them.
 class FakeDevice : public IDevice {
  public:
+  /// The device's clock; while it follows engine time, the instant at which following started (a
+  /// test may still move it to jump the clock).
   int64_t nowUnixMillis = 1'766'000'000'000;  // a fixed December 2025 instant
   int32_t utcOffsetSeconds = 8 * 3600;
   std::string appVersion = "1.0.0";
@@ -22,7 +26,18 @@ class FakeDevice : public IDevice {
   int screenHeight = 1920;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
-  int64_t NowUnixMillis() const override { return nowUnixMillis; }
+  /// From now on the clock reads nowUnixMillis plus the real time `time` gains from here, rounded
+  /// once to the millisecond, so device time moves exactly with the engine however many frames
+  /// pass. `time` is the engine's own clock and must outlive the device (the engine owns both).
+  void FollowEngineTime(const Time& time) {
+    followed_ = &time;
+    followedFrom_ = time.realtimeSinceStartup;
+  }
+
+  int64_t NowUnixMillis() const override {
+    if (followed_ == nullptr) return nowUnixMillis;
+    return nowUnixMillis + std::llround((followed_->realtimeSinceStartup - followedFrom_) * 1000.0);
+  }
   int32_t UtcOffsetSeconds() const override { return utcOffsetSeconds; }
   std::string AppVersion() const override { return appVersion; }
   int VersionCode() const override { return versionCode; }
@@ -32,6 +47,10 @@ class FakeDevice : public IDevice {
   int ScreenWidth() const override { return screenWidth; }
   int ScreenHeight() const override { return screenHeight; }
   NetworkReachability Reachability() const override { return reachability; }
+
+ private:
+  const Time* followed_ = nullptr;
+  double followedFrom_ = 0;
 };
 
 }  // namespace engine

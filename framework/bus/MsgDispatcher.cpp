@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/util/DebugUtil.h"
 
 namespace candrel {
@@ -120,7 +121,10 @@ void MsgDispatcher::Add(MsgReceiverRef receiver, std::string_view msgName, VoidD
     return;
   }
   auto it = mMsgHandlerDict.find(msgName);
-  if (it == mMsgHandlerDict.end()) it = mMsgHandlerDict.emplace(std::string(msgName), HandlerList()).first;
+  if (it == mMsgHandlerDict.end()) {
+    ProcessState::Register(&MsgDispatcher::ClearAll);
+    it = mMsgHandlerDict.emplace(std::string(msgName), HandlerList()).first;
+  }
   HandlerList& list = it->second;
   if (!identity.empty()) {
     const bool duplicate = std::any_of(list.begin(), list.end(), [&](const auto& h) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shared plumbing of the component singletons: the instance is a weak handle, valid only while the
 // component lives in the current engine. Tests make one engine per test, so an instance from an
-// engine that is gone (or not current) reads as absent and is found or made again.
+// engine that is gone (or not current) reads as absent and is found or made again. So they hold no
+// process state and need no ProcessState reset.
 
 #include "engine/core/Engine.h"
 

@@ -1,10 +1,13 @@
 #pragma once
 // Plain singletons: one object of T, made with T's default constructor on the first Instance() and
-// kept until the process ends. T may keep its constructor private and befriend Singleton<T>.
+// kept until the process ends or ProcessState::ResetAll() frees it (each instance registers its reset
+// when it is made). T may keep its constructor private and befriend Singleton<T>.
 //
 //   class Tables : public FrameWork::Singleton<Tables> { ... };   Tables::Instance().Load();
 
 #include <memory>
+
+#include "framework/singletons/ProcessState.h"
 
 namespace candrel {
 namespace FrameWork {
@@ -13,7 +16,11 @@ template <class T>
 class Singleton {
  public:
   static T& Instance() {
-    if (!instance_) instance_.reset(new T());
+    if (!instance_) {
+      instance_.reset(new T());
+      // After T's constructor: singletons it made register first and are reset after it.
+      ProcessState::Register(&Singleton::DestroyInstance);
+    }
     return *instance_;
   }
   /// True once Instance() has made the object (and DestroyInstance has not freed it).

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/util/DebugUtils.h"
 
 namespace candrel {
@@ -18,6 +19,11 @@ std::unordered_map<std::string, std::string>& Dic() {
 XlsxSheet& Sheet() {
   static XlsxSheet sheet;
   return sheet;
+}
+
+void Forget() {
+  Dic().clear();
+  Sheet() = {};
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -115,6 +121,7 @@ bool LanguageUtil::ReadData(const std::filesystem::path& path) {
     return false;
   }
   Sheet() = std::move(*sheet);
+  ProcessState::Register(&Forget);
   const XlsxSheet& s = Sheet();
   const std::string language = GetLanguage();
   size_t column = 0;

@@ -3,6 +3,7 @@
 #include "engine/data/Resources.h"
 #include "engine/text/StringUtil.h"
 #include "framework/resources/ResourceMgr.h"
+#include "framework/singletons/ProcessState.h"
 
 namespace candrel {
 namespace {
@@ -25,6 +26,8 @@ std::string TableLoadError::Message() const {
 }
 
 TemplateMgr::FatalTableErrorHandler TemplateMgr::SetFatalTableErrorHandler(FatalTableErrorHandler handler) {
+  // A handler often captures a test's objects: it goes with the rest of the process state.
+  ProcessState::Register([] { FatalHandler() = nullptr; });
   return std::exchange(FatalHandler(), std::move(handler));
 }
 

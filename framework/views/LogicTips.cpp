@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/resources/ResourceMgr.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/views/TipsView.h"
 
 namespace candrel {
@@ -40,6 +41,7 @@ engine::Node* TipsLayer(engine::Engine& e) {
 void LogicTips::AddTips(std::string_view content) {
   engine::Engine* e = engine::Engine::Current();
   auto& tips = Tips();
+  if (tips.empty()) ProcessState::Register(&LogicTips::Clear);
   if (tips.size() == 64) tips.erase(tips.begin());
   tips.push_back({std::string(content), e != nullptr ? e->time().time : 0.0});
   engine::LogInfo("tip: " + std::string(content));

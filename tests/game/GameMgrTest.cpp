@@ -24,19 +24,17 @@ TEST(GameMgrTest, InitGuideRestartsAnUnfinishedTutorialAndMarksAFinishedOne) {
     EXPECT_EQ(mgr.GuideStep(), c.expected) << c.step;
     EXPECT_EQ(mgr.IsGuide, c.guide) << c.step;
   }
-  candrel::GameMgr::DestroyInstance();
+  candrel::ProcessState::ResetAll();
 }
 
 TEST(GameMgrTest, BoardSettingsAndReviewModeComeFromTheRemoteConfiguration) {
   engine::Engine engine;
-  candrel::DataManager::DestroyInstance();
-  candrel::GameMgr::DestroyInstance();
+  candrel::ProcessState::ResetAll();
   candrel::GameMgr& mgr = candrel::GameMgr::Instance();
   EXPECT_EQ(mgr.BlastSection(), nullptr) << "nothing before the configuration arrives";
   EXPECT_TRUE(mgr.IsIosReview()) << "no update section: review mode";
   std::string error;
-  ASSERT_TRUE(candrel::DataManager::Instance().LoadCommConfig(
-      testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
+  ASSERT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
       << error;
   ASSERT_NE(mgr.BlastSection(), nullptr);
   EXPECT_EQ(mgr.BlastSection()->tip_delay, 5);
@@ -45,8 +43,7 @@ TEST(GameMgrTest, BoardSettingsAndReviewModeComeFromTheRemoteConfiguration) {
   cached->tip_delay = 9;
   mgr.blastSection = cached;
   EXPECT_EQ(mgr.BlastSection()->tip_delay, 9) << "a cached section wins";
-  candrel::DataManager::DestroyInstance();
-  candrel::GameMgr::DestroyInstance();
+  candrel::ProcessState::ResetAll();
 }
 
 TEST(BoardFeedback, TapsSoundVibrateAndReportAndTheSwitchesSilenceThem) {

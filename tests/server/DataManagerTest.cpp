@@ -5,6 +5,7 @@
 
 #include "economy/DataManager.h"
 #include "engine/data/JsonRecord.h"
+#include "framework/singletons/ProcessState.h"
 #include "support/LogCapture.h"
 #include "support/ServerTestFiles.h"
 
@@ -14,8 +15,8 @@ using candrel::DataManager;
 
 class DataManagerHolders : public ::testing::Test {
  protected:
-  void SetUp() override { DataManager::DestroyInstance(); }
-  void TearDown() override { DataManager::DestroyInstance(); }
+  void SetUp() override { candrel::ProcessState::ResetAll(); }
+  void TearDown() override { candrel::ProcessState::ResetAll(); }
   DataManager& data() { return DataManager::Instance(); }
 };
 

@@ -23,7 +23,7 @@ Decimal D(const char* text) {
   return *Decimal::Parse(text);
 }
 
-CommConfigBean LoadShippedCommonConfig() {
+CommConfigBean LoadCommonConfigDocument() {
   CommConfigBean config;
   std::string error;
   EXPECT_TRUE(engine::FromJsonText(servertest::ReadServerDocument("commonconfig.json"), config, error))
@@ -31,15 +31,15 @@ CommConfigBean LoadShippedCommonConfig() {
   return config;
 }
 
-CommConfigWithDraw LoadShippedWithdrawConfig() {
+CommConfigWithDraw LoadWithdrawConfigDocument() {
   CommConfigWithDraw config;
   std::string error;
   EXPECT_TRUE(engine::FromJsonText(servertest::ReadServerDocument("newvalue.json"), config, error)) << error;
   return config;
 }
 
-TEST(ShippedCommonConfig, FillsEverySection) {
-  const CommConfigBean config = LoadShippedCommonConfig();
+TEST(CommonConfigDocument, FillsEverySection) {
+  const CommConfigBean config = LoadCommonConfigDocument();
   const std::vector<std::pair<const char*, bool>> sections = {
       {"Blast_Section", config.Blast_Section != nullptr},
       {"PK_Section", config.PK_Section != nullptr},
@@ -72,9 +72,9 @@ TEST(ShippedCommonConfig, FillsEverySection) {
   EXPECT_EQ(asked, (std::vector<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
 }
 
-TEST(ShippedCommonConfig, ValuesAreUsableByTheirConsumers) {
+TEST(CommonConfigDocument, ValuesAreUsableByTheirConsumers) {
   testsupport::LogCapture log;
-  const CommConfigBean config = LoadShippedCommonConfig();
+  const CommConfigBean config = LoadCommonConfigDocument();
   ASSERT_TRUE(config.PK_Section && config.Golden_Egg_Section && config.Lucky_Turntable_Section &&
               config.Lucky_Turntable_Section->turntable_weight && config.GameUpdate);
 
@@ -123,8 +123,8 @@ TEST(ShippedCommonConfig, ValuesAreUsableByTheirConsumers) {
   EXPECT_TRUE(log.entries().empty());  // not even a skipped show_levels item
 }
 
-TEST(ShippedWithdrawConfig, LaddersFromThirtyFenToTwentyYuanWithDayCaps) {
-  const CommConfigWithDraw config = LoadShippedWithdrawConfig();
+TEST(WithdrawConfigDocument, LaddersFromThirtyFenToTwentyYuanWithDayCaps) {
+  const CommConfigWithDraw config = LoadWithdrawConfigDocument();
   ASSERT_TRUE(config.Withdraw_Deposit);
   std::vector<std::string> keys;
   Decimal previous(0);
@@ -141,9 +141,9 @@ TEST(ShippedWithdrawConfig, LaddersFromThirtyFenToTwentyYuanWithDayCaps) {
   EXPECT_EQ(config.withdrawlist[4].WithdrawMoney(), Decimal(20));
 }
 
-TEST(ShippedDocuments, WriteBackTheSameNumberTexts) {
+TEST(ConfigDocuments, WriteBackTheSameNumberTexts) {
   // Written and read again, a record is unchanged, and decimals keep the digits the document gave.
-  const CommConfigBean common = LoadShippedCommonConfig();
+  const CommConfigBean common = LoadCommonConfigDocument();
   const std::string commonText = engine::ToJsonText(common);
   EXPECT_NE(commonText.find("\"change_redpack_ratio\":35.50"), std::string::npos) << commonText;
   CommConfigBean commonAgain;
@@ -151,7 +151,7 @@ TEST(ShippedDocuments, WriteBackTheSameNumberTexts) {
   ASSERT_TRUE(engine::FromJsonText(commonText, commonAgain, error)) << error;
   EXPECT_EQ(engine::ToJsonText(commonAgain), commonText);
 
-  const CommConfigWithDraw withdraw = LoadShippedWithdrawConfig();
+  const CommConfigWithDraw withdraw = LoadWithdrawConfigDocument();
   const std::string withdrawText = engine::ToJsonText(withdraw);
   EXPECT_NE(withdrawText.find("\"amount\":0.30"), std::string::npos) << withdrawText;
   CommConfigWithDraw withdrawAgain;

@@ -1,7 +1,7 @@
 #pragma once
 // The battle tests' world: an engine over the shipped data folder with the battle's components
-// registered, the shipped remote configuration loaded, the table singletons and the bus emptied
-// before and after each test, the engine's random seeded, and a canvas root under which actors are
+// registered, the tests' own remote configuration loaded, the process state reset before and after
+// each test, the engine's random seeded, and a canvas root under which actors are
 // built. Actors get an in-memory skeleton (kTestSkeleton) whose lengths and event times the tests
 // can rely on, and the shipped health bar "HpFrame" (with "RedBagPos" and "HitedEffPos").
 //
@@ -29,11 +29,12 @@
 #include "engine/scene2d/Skeleton.h"
 #include "engine/ui/Canvas.h"
 #include "framework/bus/MsgDispatcher.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/tables/TemplateMgr.h"
 #include "game/GameMgr.h"
-#include "support/BattleReset.h"
 #include "support/LogCapture.h"
 #include "support/SourceFile.h"
+#include "support/World.h"
 
 namespace battletest {
 
@@ -71,8 +72,7 @@ class BattleFixture : public testing::Test {
     candrel::RegisterGame(engine->components());
 
     std::string error;
-    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(
-        testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
+    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
         << error;
 
     engine::JsonValue doc;
@@ -89,7 +89,7 @@ class BattleFixture : public testing::Test {
     ResetSingletons();
   }
 
-  static void ResetSingletons() { ResetBattleSingletons(); }
+  static void ResetSingletons() { candrel::ProcessState::ResetAll(); }
 
   /// The node named `name` directly under the canvas, made when absent.
   engine::Node* Group(const std::string& name) {

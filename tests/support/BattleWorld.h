@@ -1,8 +1,8 @@
 #pragma once
 // The shipped battle strip built from data/: the controller with the hero, the judge and the
 // level's enemy, optionally the full-screen overlay ("Scenes/Battle"), over the shipped tables and
-// remote configuration. Time advances in fixed steps. Without the overlay a test answers the skill
-// cards itself (CardDesk).
+// the tests' own remote configuration. Time advances in fixed steps. Without the overlay a test answers the
+// skill cards itself (CardDesk).
 
 #include <any>
 #include <filesystem>
@@ -23,8 +23,8 @@
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "game/GameMgr.h"
-#include "support/BattleReset.h"
 #include "support/SourceFile.h"
+#include "support/World.h"
 
 namespace battletest {
 
@@ -64,87 +64,51 @@ class CardDesk : public engine::Object, public candrel::MsgAutoCancel {
   }
 };
 
-class BattleWorld {
+class BattleWorld : public testsupport::World {
  public:
   struct Options {
     uint64_t seed = 1;
     int level = 1;
     bool overlay = false;  // the full-screen overlay answers the skill cards
     int screenWidth = 1080, screenHeight = 1920;
-    /// Changes the shipped battle configuration before the strip starts.
+    /// Changes the tests' battle configuration before the strip starts.
     std::function<void(candrel::CommPK_Section&)> configure;
   };
 
   BattleWorld() : BattleWorld(Options{}) {}
-  explicit BattleWorld(Options options) : engine_(Settings(options)) {
-    candrel::RegisterGame(engine_.components());
-    std::string error;
+  explicit BattleWorld(Options options) : World(Setup(options)) {
     candrel::DataManager& data = candrel::DataManager::Instance();
-    data.LoadCommConfig(testsupport::ReadSourceFile("data/server/commonconfig.json"), error);
-    if (options.configure) {
-      candrel::CommConfigBean config = data.CommConfig();
-      auto pk = std::make_shared<candrel::CommPK_Section>(*config.PK_Section);
-      options.configure(*pk);
-      config.PK_Section = std::move(pk);
-      data.SetCommConfig(std::move(config));
-    }
-    candrel::DataManager::Instance().SetCurrentLevel(options.level);
-    candrel::GameMgr::Instance().SetGuideStep(9);
+    data.SetCurrentLevel(options.level);
     if (options.overlay) {
-      if (auto prefab = engine_.resources().LoadPrefab("Scenes/Battle"))
-        root_ = engine_.Instantiate(*prefab->root);
+      if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle"))
+        root_ = engine().Instantiate(*prefab->root);
     } else {
-      root_ = engine_.CreateNode("Battle");
+      root_ = engine().CreateNode("Battle");
       root_->AddComponent<engine::Canvas>();
       root_->AddComponent<engine::RectTransform>();
-      if (auto prefab = engine_.resources().LoadPrefab("Anim/CombatScene"))
-        engine_.Instantiate(*prefab->root, root_);
+      if (auto prefab = engine().resources().LoadPrefab("Anim/CombatScene"))
+        engine().Instantiate(*prefab->root, root_);
     }
     Step(0);  // the controller starts: hero restored, the level's enemy placed
   }
-  ~BattleWorld() { ResetBattleSingletons(); }
 
-  engine::Engine& engine() { return engine_; }
-  engine::FakeDevice& device() { return *device_; }
-  candrel::CombatControl* combat() { return engine_.FindObjectOfType<candrel::CombatControl>(); }
+  candrel::CombatControl* combat() { return engine().FindObjectOfType<candrel::CombatControl>(); }
   engine::Node* root() { return root_; }
 
-  void Step(float dt) {
-    device_->nowUnixMillis += static_cast<int64_t>(dt * 1000.0f + 0.5f);
-    engine_.Tick(dt);
-  }
-  void RunFor(double seconds, float step = 1.0f / 60.0f) {
-    for (double left = seconds; left > 1e-9; left -= step)
-      Step(left < step ? static_cast<float>(left) : step);
-  }
-  /// Runs until `done` holds or `limit` seconds pass; true when it held.
-  bool RunUntil(const std::function<bool()>& done, double limit, float step = 1.0f / 60.0f) {
-    for (double t = 0; t < limit; t += step) {
-      if (done()) return true;
-      Step(step);
-    }
-    return done();
-  }
   void Earn(int skillId) {
     candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_ADD_SKILL_TO_STACK, {skillId});
   }
 
  private:
-  engine::EngineSettings Settings(const Options& options) {
-    ResetBattleSingletons();
-    engine::EngineSettings s;
-    s.dataRoot = std::filesystem::path(CANDREL_SOURCE_DIR) / "data";
+  static testsupport::WorldSetup Setup(const Options& options) {
+    testsupport::WorldSetup s;
     s.seed = options.seed;
-    auto device = std::make_unique<engine::FakeDevice>();
-    device->screenWidth = options.screenWidth;
-    device->screenHeight = options.screenHeight;
-    device_ = device.get();
-    s.device = std::move(device);
+    s.screenWidth = options.screenWidth;
+    s.screenHeight = options.screenHeight;
+    s.configureBattle = options.configure;
     return s;
   }
 
-  engine::FakeDevice* device_ = nullptr;
-  engine::Engine engine_;
   engine::Node* root_ = nullptr;
 };
 

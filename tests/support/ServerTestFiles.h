@@ -1,18 +1,16 @@
 #pragma once
-// Reads the shipped documents of the local game server for the server tests.
+// The server tests' own copies of the game server's documents, so a designer's edit of the shipped
+// ones (data/server/) does not change what the rule tests expect.
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/SourceFile.h"
 
 namespace servertest {
 
-/// The text of data/server/<name> in the source tree; empty when the file cannot be read.
+/// The text of tests/fixtures/server/<name>; empty when the file cannot be read.
 inline std::string ReadServerDocument(const std::string& name) {
-  std::ifstream in(std::string(CANDREL_SOURCE_DIR) + "/data/server/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/fixtures/server/" + name);
 }
 
 }  // namespace servertest

@@ -28,6 +28,7 @@
 #include "engine/ui/Slider.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
+#include "framework/singletons/ProcessState.h"
 #include "framework/util/DebugUtil.h"
 #include "game/GameMgr.h"
 #include "support/LogCapture.h"
@@ -112,10 +113,7 @@ class DisplayTest : public testing::Test {
     candrel::DebugUtil::SetOpenLog(wasOpen_);
   }
 
-  static void Reset() {
-    MsgDispatcher::ClearAll();
-    GameMgr::DestroyInstance();
-  }
+  static void Reset() { candrel::ProcessState::ResetAll(); }
 
   engine::Node* Build(const char* document) {
     engine::JsonValue json;

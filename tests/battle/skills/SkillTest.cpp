@@ -198,9 +198,7 @@ class SkillTest : public battletest::BattleFixture {
     engine->random().Seed(7);
     candrel::RegisterGame(engine->components());
     std::string error;
-    EXPECT_TRUE(
-        DataManager::Instance().LoadCommConfig(ReadFile(Shipped() / "server/commonconfig.json"), error))
-        << error;
+    EXPECT_TRUE(DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error)) << error;
     canvas = engine->CreateNode("Canvas");
     canvas->AddComponent<engine::Canvas>();
     SoundManager::Instance();

@@ -16,8 +16,9 @@
 #include "battle/tables/StateTemplateMgr.h"
 #include "economy/DataManager.h"
 #include "engine/core/Engine.h"
+#include "framework/singletons/ProcessState.h"
+#include "framework/tables/TemplateMgr.h"
 #include "game/GameMgr.h"
-#include "support/BattleReset.h"
 #include "support/FrameworkFixture.h"
 #include "support/LogCapture.h"
 #include "support/SourceFile.h"
@@ -59,11 +60,11 @@ class BattleTablesTest : public testing::Test {
  protected:
   BattleTablesTest() { Reset(); }
   ~BattleTablesTest() override {
+    engine_.reset();
     Reset();
-    TemplateMgr::SetFatalTableErrorHandler(nullptr);
   }
 
-  static void Reset() { battletest::ResetBattleSingletons(); }
+  static void Reset() { candrel::ProcessState::ResetAll(); }
 
   void UseShippedData() { Start(std::filesystem::path(CANDREL_SOURCE_DIR) / "data"); }
 
@@ -87,7 +88,7 @@ class BattleTablesTest : public testing::Test {
   }
 
   testsupport::LogCapture logs_;
-  frameworktest::TempFolder folder_;
+  testsupport::TempDir folder_;
   std::unique_ptr<engine::Engine> engine_;
   std::vector<std::string> fatal_;
 };

@@ -32,19 +32,14 @@ class BackgroundWorld {
  public:
   BackgroundWorld(const std::filesystem::path& userData, std::vector<std::string> pairs, int delta)
       : engine_(Settings(userData)) {
-    candrel::MsgDispatcher::ClearAll();
     candrel::RegisterEnergyComponents(engine_.components());
     root_ = engine_.Instantiate(*engine_.resources().LoadPrefab("Prefabs/BoardBackground")->root);
     auto pk = std::make_shared<candrel::CommPK_Section>();
     pk->pk_bkgs = std::move(pairs);
     pk->bkg_change_delta = delta;
     manager().pkSection = pk;
-    candrel::DataManager::DestroyInstance();
-    engine_.Tick(0);  // Start: the manager registers its messages
-  }
-  ~BackgroundWorld() {
-    candrel::DataManager::DestroyInstance();
-    candrel::MsgDispatcher::ClearAll();
+    candrel::DataManager::DestroyInstance();  // no level is current until the test says
+    engine_.Tick(0);                          // Start: the manager registers its messages
   }
 
   engine::Engine& engine() { return engine_; }
@@ -71,6 +66,7 @@ class BackgroundWorld {
     return s;
   }
 
+  testsupport::ProcessReset reset_;
   engine::Engine engine_;
   engine::Node* root_ = nullptr;
 };

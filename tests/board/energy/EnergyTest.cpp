@@ -69,9 +69,6 @@ class MeterWorld {
     candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_GAME_INIT);
   }
 
-  // The next board starts from a fresh meter with the shipped settings.
-  ~MeterWorld() { candrel::EnergyMgr::DestroyInstance(); }
-
   BoardWorld& world() { return world_; }
   candrel::GameScene& scene() { return world_.scene(); }
   candrel::EnergyMgr& energy() { return candrel::EnergyMgr::Instance(); }

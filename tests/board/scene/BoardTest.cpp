@@ -13,7 +13,7 @@ namespace {
 
 using testsupport::BoardWorld;
 
-// The tutorial board (Levels/1), row by row, colour values 0–4:
+// The tutorial board (tests/fixtures/Levels/1.json), row by row, colour values 0–4:
 //   0: 1 2 3 4 0 0 2        cells 4, 5, 12 and 19 are an L of colour 0
 //   1: 2 3 1 4 3 0 1        cells 3 and 10 are a pair of colour 4
 //   2: 3 4 2 1 2 0 4        cell 0 is alone

@@ -71,7 +71,6 @@ TEST(LevelFlow, NoHintWhileTheTutorialOrTheBattleHoldsTheBoard) {
 }
 
 TEST(LevelFlow, AStuckBoardIsReshuffledTwoSecondsAfterTheTip) {
-  candrel::LogicTips::Clear();
   BoardWorld w(BoardWorld::Tutorial());
   MakeStuck(w);
   w.RunFor(5.1);

@@ -5,12 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
-#include <unistd.h>
-
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,17 +18,7 @@ using engine::PlayerPrefs;
 
 class PlayerPrefsFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() /
-          ("candrel-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    fs::create_directories(dir);
-    file = dir / "prefs.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { file = dir.path() / "prefs.json"; }
   void Write(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -40,7 +28,7 @@ class PlayerPrefsFile : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir;
+  testsupport::TempDir dir;
   fs::path file;
   testsupport::LogCapture logs;
 };
@@ -160,7 +148,7 @@ TEST_F(PlayerPrefsFile, LeftoverTempFileFromAnInterruptedWriteIsIgnored) {
 
 TEST_F(PlayerPrefsFile, SaveIntoAnUnwritableFolderIsReportedAndReturnsFalse) {
   // A regular file where the folder should be: no write can succeed there, even for root.
-  const fs::path blocker = dir / "blocker";
+  const fs::path blocker = dir.path() / "blocker";
   Write(blocker, "x");
   PlayerPrefs prefs(blocker / "prefs.json");
   prefs.SetInt("a", 1);
@@ -178,10 +166,10 @@ TEST_F(PlayerPrefsFile, SaveIntoAnUnwritableFolderIsReportedAndReturnsFalse) {
 }
 
 TEST_F(PlayerPrefsFile, SaveCreatesTheUserDataFolder) {
-  PlayerPrefs prefs(dir / "new" / "folder" / "prefs.json");
+  PlayerPrefs prefs(dir.path() / "new" / "folder" / "prefs.json");
   prefs.SetInt("a", 1);
   EXPECT_TRUE(prefs.Save());
-  EXPECT_EQ(PlayerPrefs(dir / "new" / "folder" / "prefs.json").GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs(dir.path() / "new" / "folder" / "prefs.json").GetInt("a"), 1);
 }
 
 TEST_F(PlayerPrefsFile, MemoryOnlyPrefsTouchNoFile) {
@@ -191,7 +179,7 @@ TEST_F(PlayerPrefsFile, MemoryOnlyPrefsTouchNoFile) {
   EXPECT_EQ(prefs.GetString("a"), "b");
   prefs.DeleteAll();
   EXPECT_FALSE(prefs.HasKey("a"));
-  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 }  // namespace

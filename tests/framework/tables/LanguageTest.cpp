@@ -365,7 +365,7 @@ TEST_F(Language, MalformedWorkbooksGiveAClearErrorAndAnEmptyTable) {
 }
 
 TEST_F(Language, InitDataCopiesThePackagedWorkbookIntoTheWritableFolderOnce) {
-  frameworktest::TempFolder user;
+  testsupport::TempDir user;
   engine::EngineSettings settings = frameworktest::SettingsFor(data.path());
   settings.userDataDir = user.path();
   engine::Engine game(std::move(settings));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/singletons/ProcessState.h"
 #include "framework/tables/BagBase4Data.h"
 #include "framework/tables/BagBase4Template.h"
 #include "framework/tables/ErrorCodeTemplateMgr.h"
@@ -153,20 +154,12 @@ using templatetest::Temper;
 /// Fresh table singletons per test, with a fatal handler that records instead of quitting.
 class TemplateTables : public frameworktest::FrameworkTest {
  protected:
-  TemplateTables() {
-    Reset();
-    previous_ =
-        TemplateMgr::SetFatalTableErrorHandler([this](const TableLoadError& e) { fatal.push_back(e); });
-  }
-  ~TemplateTables() override {
-    TemplateMgr::SetFatalTableErrorHandler(std::move(previous_));
-    Reset();
-  }
-  static void Reset() {
-    ProbeTemplateMgr::DestroyInstance();
-    AbsentTemplateMgr::DestroyInstance();
-    ErrorCodeTemplateMgr::DestroyInstance();
-    TemplateMgr::DestroyInstance();
+  TemplateTables() { Reset(); }
+  ~TemplateTables() override { candrel::ProcessState::ResetAll(); }
+  /// Forgets every table singleton (with the rest of the process state) and records fatal errors.
+  void Reset() {
+    candrel::ProcessState::ResetAll();
+    TemplateMgr::SetFatalTableErrorHandler([this](const TableLoadError& e) { fatal.push_back(e); });
   }
   /// Ships `text` as the probe table and forgets every loaded table.
   void ShipProbes(const std::string& text) {
@@ -176,9 +169,6 @@ class TemplateTables : public frameworktest::FrameworkTest {
   const std::vector<ProbeTemplate*>& Probes() { return ProbeTemplateMgr::Instance().AllItems(); }
 
   std::vector<TableLoadError> fatal;
-
- private:
-  TemplateMgr::FatalTableErrorHandler previous_;
 };
 
 struct RowView {
