@@ -16,7 +16,6 @@ namespace candrel {
 namespace {
 
 constexpr const char* kIdxKey = "BG_IDX";
-constexpr const char* kPicturePrefix = "Sprites/BlockBoard/";
 
 }  // namespace
 
@@ -101,8 +100,8 @@ bool BgManager::ShowPair(int idx, const char* what) {
   }
   const std::string scene = entry.substr(0, bar);
   const std::string frame = entry.substr(bar + 1);
-  if (Background != nullptr) Background->sprite = kPicturePrefix + scene;
-  if (BlockBoard != nullptr) BlockBoard->sprite = kPicturePrefix + frame;
+  if (Background != nullptr) Background->sprite = std::string(kPicturePrefix) + scene;
+  if (BlockBoard != nullptr) BlockBoard->sprite = std::string(kPicturePrefix) + frame;
   DebugUtils::Log(std::string(what) + " " + std::to_string(idx) + " " + scene + " " + frame, LogType::Normal,
                   LogColor::Yellow);
   return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,6 +23,9 @@ namespace candrel {
 class BgManager : public engine::Component, public MsgAutoCancel {
   ENGINE_COMPONENT(BgManager)
  public:
+  /// Where the pictures of the configured background pairs live.
+  static constexpr std::string_view kPicturePrefix = "Sprites/BlockBoard/";
+
   engine::SpriteRenderer* Background = nullptr;
   engine::SpriteRenderer* BlockBoard = nullptr;
   engine::Node* Energy = nullptr;

@@ -4,36 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "app/NextLevelOnWin.h"
-#include "app/RegisterGame.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "battle/display/FullScreenAnim.h"
 #include "board/dressing/BlockBoardLock.h"
-#include "board/energy/EnergyMgr.h"
-#include "board/model/GameUtils.h"
-#include "board/model/Level.h"
 #include "board/scene/GameScene.h"
 #include "economy/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
-#include "engine/standins/FakeDevice.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "game/GameMgr.h"
-#include "support/BattleReset.h"
-#include "support/SourceFile.h"
+#include "support/GameWorld.h"
 
 namespace {
 
 using namespace candrel;
-constexpr float kFrame = 1.0f / 60.0f;
 
 /// Counts the messages the test watches.
 class Watch : public engine::Object, public MsgAutoCancel {
@@ -47,108 +36,44 @@ class Watch : public engine::Object, public MsgAutoCancel {
   int wins = 0;
 };
 
-/// The board scene and the battle scene in one engine, past the tutorial, at level 1. Every tap
-/// that clears tiles charges a skill (pieces_for_pk 2) and one hero skill fells any enemy.
-class GameWorld {
+/// The whole game, where every tap that clears tiles charges a skill (pieces_for_pk 2) and one
+/// hero skill fells any enemy.
+class WonLevelWorld : public testsupport::GameWorld {
  public:
-  GameWorld() : engine_(Settings()) {
-    RegisterGame(engine_.components());
-    std::string error;
-    DataManager& data = DataManager::Instance();
-    EXPECT_TRUE(data.LoadCommConfig(testsupport::ReadSourceFile("data/server/commonconfig.json"), error))
-        << error;
-    CommConfigBean config = data.CommConfig();
-    auto pk = std::make_shared<CommPK_Section>(*config.PK_Section);
-    pk->pieces_for_pk = 2;
-    for (CommRole& hero : pk->heros) hero.attack_blood = {100000};
-    config.PK_Section = std::move(pk);
-    data.SetCommConfig(std::move(config));
-    GameMgr::Instance().SetGuideStep(9);
-    data.SetCurrentLevel(1);
+  WonLevelWorld()
+      : GameWorld(Options{.seed = 3, .configure = [](CommPK_Section& pk) {
+                            pk.pieces_for_pk = 2;
+                            for (CommRole& hero : pk.heros) hero.attack_blood = {100000};
+                          }}) {}
 
-    auto game = engine_.resources().LoadPrefab("Scenes/Game");
-    auto battle = engine_.resources().LoadPrefab("Scenes/Battle");
-    EXPECT_TRUE(game && battle);
-    if (!game || !battle) return;
-    engine::Node* board = engine_.Instantiate(*game->root)->Find("Board");
-    engine_.Instantiate(*battle->root)->AddComponent<NextLevelOnWin>();
-    Step(0);
-    scene_ = board != nullptr ? board->GetComponent<GameScene>() : nullptr;
-    MsgDispatcher::SendMsg(nullptr, MsgNameDefine::MSG_GAME_INIT);
-  }
-  ~GameWorld() { Reset(); }
-
-  bool ready() const { return scene_ != nullptr && scene_->gameStarted && combat() != nullptr && overlay(); }
-  GameScene& scene() { return *scene_; }
-  CombatControl* combat() const { return engine_.FindObjectOfType<CombatControl>(); }
-  FullScreenAnim* overlay() const { return engine_.FindObjectOfType<FullScreenAnim>(true); }
-  engine::Node* mask() const {
-    BlockBoardLock* lock = engine_.FindObjectOfType<BlockBoardLock>(true);
+  bool ready() { return GameWorld::ready() && overlay() != nullptr; }
+  FullScreenAnim* overlay() { return engine().FindObjectOfType<FullScreenAnim>(true); }
+  engine::Node* mask() {
+    BlockBoardLock* lock = engine().FindObjectOfType<BlockBoardLock>(true);
     return lock != nullptr ? lock->Mask : nullptr;
   }
 
-  void Step(float dt) {
-    device_->nowUnixMillis += static_cast<int64_t>(dt * 1000.0f + 0.5f);
-    engine_.Tick(dt);
-  }
-  void RunFor(double seconds) {
-    for (double left = seconds; left > 1e-9; left -= kFrame)
-      Step(left < kFrame ? static_cast<float>(left) : kFrame);
-  }
-  bool RunUntil(const std::function<bool()>& done, double limit) {
-    for (double t = 0; t < limit; t += kFrame) {
-      if (done()) return true;
-      Step(kFrame);
-    }
-    return done();
-  }
-
   /// A cell whose tile has a same-coloured neighbour (a tap there clears a group), or -1.
-  int GroupCell() const {
-    for (int i = 0; i < static_cast<int>(scene_->tileEntities.size()); ++i) {
-      engine::Node* n = scene_->tileEntities[i];
+  int GroupCell() {
+    for (int i = 0; i < static_cast<int>(scene().tileEntities.size()); ++i) {
+      engine::Node* n = scene().tileEntities[i];
       if (n == nullptr || !GameScene::IsColorBlock(n)) continue;
       std::vector<engine::Node*> group;
-      scene_->GetMatches(n, group);
+      scene().GetMatches(n, group);
       if (group.size() >= 2) return i;
     }
     return -1;
   }
   /// Presses and releases the pointer on a cell, then lets the board settle for `settle` seconds.
   void Tap(int idx, double settle = 1.0) {
-    const engine::Vec2 p = scene_->CellScreenPoint(idx);
-    engine_.input().Push({engine::PointerPhase::Down, p, 0});
-    engine_.input().Push({engine::PointerPhase::Up, p, 0});
-    Step(kFrame);
+    GameWorld::Tap(idx);
     RunFor(settle);
   }
-  std::vector<engine::Node*> Tiles() const { return scene_->tileEntities; }
-
- private:
-  engine::EngineSettings Settings() {
-    Reset();
-    RegisterBoardRecords();
-    engine::EngineSettings s;
-    s.dataRoot = std::filesystem::path(CANDREL_SOURCE_DIR) / "data";
-    s.seed = 3;
-    auto device = std::make_unique<engine::FakeDevice>();
-    device_ = device.get();
-    s.device = std::move(device);
-    return s;
-  }
-  static void Reset() {
-    battletest::ResetBattleSingletons();
-    EnergyMgr::DestroyInstance();
-    GameUtils::mLastClickTime = 0;
-  }
-
-  engine::FakeDevice* device_ = nullptr;
-  engine::Engine engine_;
-  GameScene* scene_ = nullptr;
+  std::vector<engine::Node*> Tiles() { return scene().tileEntities; }
 };
 
 TEST(WonLevelBoard, TheWinBannerHoldsTheBoardUntilItHasPlayedAndNoChargedSkillIsLost) {
-  GameWorld w;
+  WonLevelWorld w;
   ASSERT_TRUE(w.ready());
   Watch watch;
   CombatControl* combat = w.combat();

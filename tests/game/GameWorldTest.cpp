@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/states/States.h"
+#include "battle/actors/Player.h"
+#include "battle/states/Skill.h"
 #include "battle/tables/EnemyTemplate.h"
 #include "battle/tables/SkillTemplate.h"
 #include "support/GameWorld.h"

@@ -13,6 +13,7 @@
 #include "battle/tables/ParticleTemplateMgr.h"
 #include "battle/tables/SkillTemplateMgr.h"
 #include "battle/tables/StateTemplateMgr.h"
+#include "board/dressing/BgManager.h"
 #include "board/model/GameConfiguration.h"
 #include "board/model/Level.h"
 #include "economy/DataManager.h"
@@ -132,7 +133,11 @@ TEST(ShippedData, RemoteConfigurationHasEverySectionAndNamesWhatExists) {
     const auto bar = pair.find('|');
     ASSERT_NE(bar, std::string::npos) << pair;
     for (const std::string& picture : {pair.substr(0, bar), pair.substr(bar + 1)})
-      EXPECT_FALSE(w.engine().resources().Locate("Sprites/" + picture, {".png"}).empty()) << pair;
+      EXPECT_FALSE(w.engine()
+                       .resources()
+                       .Locate(std::string(candrel::BgManager::kPicturePrefix) + picture, {".png"})
+                       .empty())
+          << pair;
   }
 
   // Every configured role has an enemy-table row and every row a role; each shows somewhere.
