@@ -61,6 +61,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not: registered for updates
   bool destroying_ = false;
+  bool destroyed_ = false;  // OnDestroy has run: it never runs twice
   int updateSlot_ = -1;
 };
 

@@ -2,7 +2,10 @@
 // the list nulls the slot, and the list is compacted at the end of the frame, so hooks may enable,
 // disable and destroy anything while the list is walked. Destroy only marks: the frame's last step
 // runs OnDisable and OnDestroy for the marked subtrees and frees them, repeating until hooks stop
-// marking more. Exceptions thrown by hooks are logged with the component's type and contained.
+// marking more. Hooks of a teardown may add components (they stay asleep and die with the node) and
+// may destroy more, DestroyImmediate included, even of an ancestor of what is being torn down: every
+// OnDestroy runs at most once, and nothing is freed until the outermost teardown's hooks are done.
+// Exceptions thrown by hooks are logged with the component's type and contained.
 
 #include "engine/core/Engine.h"
 
@@ -32,10 +35,8 @@ template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    LogError(std::string(c->TypeName()) + "." + hook + " threw: " + e.what());
   } catch (...) {
-    LogError(std::string(c->TypeName()) + "." + hook + " threw an unknown exception");
+    LogCurrentException(std::string(c->TypeName()) + "." + hook);
   }
 }
 
@@ -174,7 +175,7 @@ Node* Engine::Instantiate(const Node& original, Node* parent) {
 }
 
 void Engine::ActivateComponent(Component* c) {
-  if (c->destroying_ || c->node_ == nullptr) return;
+  if (c->destroying_ || c->node_ == nullptr || c->node_->destroying_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
     Guarded(c, "Awake", [c] { c->Awake(); });
@@ -237,36 +238,64 @@ void Engine::FlushDestroyed() {
 
 void Engine::PrepareDestroy(Node* node) {
   node->destroying_ = true;
-  for (auto& c : node->components_) {
+  // OnDisable may add components: walk by index and re-read the size.
+  for (size_t i = 0; i < node->components_.size(); ++i) {
+    Component* c = node->components_[i].get();
     c->destroying_ = true;
-    DeactivateComponent(c.get());
+    DeactivateComponent(c);
   }
   for (size_t i = 0; i < node->children_.size(); ++i) PrepareDestroy(node->children_[i].get());
 }
 
+void Engine::RunOnDestroy(Component* c) {
+  if (!c->awoken_ || c->destroyed_) return;
+  c->destroyed_ = true;
+  Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+}
+
 void Engine::RunOnDestroy(Node* node) {
-  for (size_t i = 0; i < node->componentCount(); ++i) {
-    Component* c = node->GetComponentAt(i);
-    if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-  }
+  for (size_t i = 0; i < node->componentCount(); ++i) RunOnDestroy(node->GetComponentAt(i));
   for (size_t i = 0; i < node->childCount(); ++i) RunOnDestroy(node->GetChild(i));
 }
 
 void Engine::DestroyNow(Node* node) {
   if (node->destroying_) return;
+  ++tearingDown_;
   PrepareDestroy(node);
   RunOnDestroy(node);
-  auto& list = node->parent_ != nullptr ? node->parent_->children_ : roots_;
-  auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
-  if (it != list.end()) list.erase(it);  // frees the subtree
+  --tearingDown_;
+  condemnedNodes_.emplace_back(node);
+  if (tearingDown_ == 0) FreeCondemned();
 }
 
 void Engine::DestroyNow(Component* c) {
   if (c->destroying_) return;
+  ++tearingDown_;
   c->destroying_ = true;
   DeactivateComponent(c);
-  if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-  c->node_->RemoveComponent(c);
+  RunOnDestroy(c);
+  --tearingDown_;
+  condemnedComponents_.emplace_back(c);
+  if (tearingDown_ == 0) FreeCondemned();
+}
+
+// Handles skip what an earlier free already took with its node.
+void Engine::FreeCondemned() {
+  while (!condemnedNodes_.empty() || !condemnedComponents_.empty()) {
+    std::vector<Handle<Component>> components;
+    components.swap(condemnedComponents_);
+    for (auto& h : components)
+      if (Component* c = h.Get()) c->node_->RemoveComponent(c);
+    std::vector<Handle<Node>> nodes;
+    nodes.swap(condemnedNodes_);
+    for (auto& h : nodes) {
+      Node* node = h.Get();
+      if (node == nullptr) continue;
+      auto& list = node->parent_ != nullptr ? node->parent_->children_ : roots_;
+      auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
+      if (it != list.end()) list.erase(it);  // frees the subtree
+    }
+  }
 }
 
 void Engine::DontDestroyOnLoad(Node* node) {

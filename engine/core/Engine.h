@@ -102,7 +102,8 @@ class Engine {
   /// Marks a node (with its subtree) or a component for destruction at the end of the frame.
   void Destroy(Node* node);
   void Destroy(Component* component);
-  /// Destroys at once. Not for use on a node whose component is running right now.
+  /// Destroys at once. Not for use on a node whose component is running right now, except from the
+  /// hooks of a teardown (OnDisable, OnDestroy): the node is then freed when that teardown ends.
   void DestroyImmediate(Node* node);
   /// Keeps a root node (and what hangs below it) alive across UnloadScene.
   void DontDestroyOnLoad(Node* node);
@@ -128,6 +129,7 @@ class Engine {
   std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
   void Place(Node* node);
   void RunOnDestroy(Node* node);
+  void RunOnDestroy(Component* component);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void AddLive(Component* c);
@@ -137,6 +139,7 @@ class Engine {
   void DestroyNow(Node* node);
   void DestroyNow(Component* component);
   void PrepareDestroy(Node* node);
+  void FreeCondemned();
 
   EngineSettings settings_;
   std::unique_ptr<IDevice> device_;
@@ -162,6 +165,10 @@ class Engine {
   std::vector<Handle<Component>> startBatch_;
   std::vector<Handle<Node>> destroyNodes_;
   std::vector<Handle<Component>> destroyComponents_;
+  // Torn down (hooks run) but not yet freed: freeing waits for the outermost teardown.
+  std::vector<Handle<Node>> condemnedNodes_;
+  std::vector<Handle<Component>> condemnedComponents_;
+  int tearingDown_ = 0;
   int updating_ = 0;
   Engine* previous_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 
 namespace engine {
 namespace {
@@ -25,6 +27,19 @@ LogSink SetLogSink(LogSink sink) {
 
 void Log(LogLevel level, std::string_view text) {
   Sink()(level, text);
+}
+
+void LogCurrentException(std::string_view what) {
+  std::string text(what);
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    text += " threw: ";
+    text += e.what();
+  } catch (...) {
+    text += " threw an unknown exception";
+  }
+  LogError(text);
 }
 
 }  // namespace engine

@@ -26,4 +26,7 @@ inline void LogError(std::string_view text) {
   Log(LogLevel::Error, text);
 }
 
+/// Logs the exception being handled as "<what> threw: <message>". Call it only inside a catch block.
+void LogCurrentException(std::string_view what);
+
 }  // namespace engine

@@ -151,8 +151,15 @@ Vec3 Node::lossyScale() const {
 }
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
+  if (!component) {
+    LogError("AddComponent: '" + name_ + "' was given no component");
+    return nullptr;
+  }
   Component* raw = component.get();
   raw->node_ = this;
+  // A node being torn down (a hook of its own teardown adds one) keeps the component asleep; it is
+  // freed with the node.
+  if (destroying_) raw->destroying_ = true;
   components_.push_back(std::move(component));
   if (placed_ && activeInHierarchy_ && !destroying_) engine_->ActivateComponent(raw);
   return raw;

@@ -3,7 +3,10 @@
 // Parsing goes through nlohmann's SAX interface, which is iterative and hands over each number's raw
 // text, into our own tree. The tree is built with an explicit stack of open containers; only the
 // innermost one grows, so pointers to the outer ones stay valid. Depth is limited before the tree
-// gets deep enough for its recursive destructor or writer to matter.
+// gets deep enough for its recursive destructor or writer to matter. nlohmann refuses a number beyond
+// the double range ("1e400") outright, although the tree only keeps text: such a document is parsed
+// again with those numbers masked by "0" padded with blanks to the same length (so byte offsets in
+// errors stay put), and the builder puts each one's own text back as it meets it.
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonRecord.h"
+#include "engine/text/StringUtil.h"
 
 namespace engine {
 namespace {
@@ -204,20 +208,68 @@ std::string Describe(const JsonValue& v) {
   return "value";
 }
 
+// A number outside strings that a double cannot hold: its place among the document's numbers and
+// its text.
+struct HugeNumber {
+  std::size_t ordinal;
+  std::string text;
+};
+
+// Finds the huge numbers of `text` and writes into `masked` the text with each of them replaced.
+std::vector<HugeNumber> MaskHugeNumbers(std::string_view text, std::string& masked) {
+  const auto inNumber = [](char c) {
+    return IsDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+  };
+  masked.assign(text);
+  std::vector<HugeNumber> found;
+  std::size_t ordinal = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      ++i;
+    } else if (c == '"') {
+      inString = true;
+      ++i;
+    } else if (c == '-' || IsDigit(c)) {
+      std::size_t end = i;
+      while (end < text.size() && inNumber(text[end])) ++end;
+      const std::string_view run = text.substr(i, end - i);
+      if (IsJsonNumber(run) && !ParseFloating<double>(run)) {
+        found.push_back({ordinal, std::string(run)});
+        masked.replace(i, run.size(), "0" + std::string(run.size() - 1, ' '));
+      }
+      ++ordinal;
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return found;
+}
+
 // Builds the tree from nlohmann's SAX events.
 class DomBuilder {
  public:
   using Json = nlohmann::json;
 
-  explicit DomBuilder(JsonValue& root) : root_(root) {}
+  explicit DomBuilder(JsonValue& root, std::vector<HugeNumber> huge = {})
+      : root_(root), huge_(std::move(huge)) {}
 
   bool null() { return Add(JsonValue()) != nullptr; }
   bool boolean(bool value) { return Add(JsonValue::MakeBool(value)) != nullptr; }
-  bool number_integer(Json::number_integer_t value) { return Add(JsonValue::MakeInt(value)) != nullptr; }
-  bool number_unsigned(Json::number_unsigned_t value) { return Add(JsonValue::MakeUInt(value)) != nullptr; }
+  bool number_integer(Json::number_integer_t value) { return Number(JsonValue::MakeInt(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Number(JsonValue::MakeUInt(value)); }
   bool number_float(Json::number_float_t, const Json::string_t& text) {
     std::optional<JsonValue> number = JsonValue::MakeNumber(text);
-    return number && Add(std::move(*number)) != nullptr;
+    return number && Number(std::move(*number));
   }
   bool string(Json::string_t& value) { return Add(JsonValue::MakeString(std::move(value))) != nullptr; }
   bool binary(Json::binary_t&) { return false; }  // JSON text has no binary values
@@ -230,6 +282,7 @@ class DomBuilder {
   bool start_array(std::size_t) { return Open(JsonValue::MakeArray()); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
+    numberOverflow_ = ex.id == 406;
     errorPosition_ = position > 0 ? position - 1 : 0;  // nlohmann counts the offending byte as read
     std::string what = ex.what();
     // "[json.exception.parse_error.101] parse error at line 1, column 4: syntax error ..."
@@ -248,10 +301,20 @@ class DomBuilder {
   }
 
   bool depthExceeded() const { return depthExceeded_; }
+  bool numberOverflow() const { return numberOverflow_; }
   std::size_t errorPosition() const { return errorPosition_; }
   const std::string& errorMessage() const { return errorMessage_; }
 
  private:
+  bool Number(JsonValue value) {
+    if (nextHuge_ < huge_.size() && huge_[nextHuge_].ordinal == numbers_) {
+      std::optional<JsonValue> own = JsonValue::MakeNumber(huge_[nextHuge_++].text);
+      if (!own) return false;
+      value = std::move(*own);
+    }
+    ++numbers_;
+    return Add(std::move(value)) != nullptr;
+  }
   JsonValue* Add(JsonValue value) {
     if (open_.empty()) {
       root_ = std::move(value);
@@ -275,9 +338,13 @@ class DomBuilder {
   }
 
   JsonValue& root_;
+  std::vector<HugeNumber> huge_;
+  std::size_t nextHuge_ = 0;
+  std::size_t numbers_ = 0;
   std::vector<JsonValue*> open_;
   std::string key_;
   bool depthExceeded_ = false;
+  bool numberOverflow_ = false;
   std::size_t errorPosition_ = 0;
   std::string errorMessage_;
 };
@@ -307,40 +374,13 @@ std::size_t TooDeepOffset(std::string_view text) {
   return text.size();
 }
 
-// Length of a well-formed UTF-8 sequence at s[i], or 0.
-std::size_t Utf8Length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  std::size_t n;
-  unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3;
-    if (b0 == 0xE0) lo = 0xA0;  // overlong
-    if (b0 == 0xED) hi = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4;
-    if (b0 == 0xF0) lo = 0x90;  // overlong
-    if (b0 == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
-
 void WriteString(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x80) {
-      const std::size_t n = Utf8Length(s, i);
+      const std::size_t n = Utf8SequenceLength(s, i);
       if (n == 0) {
         out += "\xEF\xBF\xBD";
         ++i;
@@ -581,9 +621,12 @@ bool operator==(const JsonValue& a, const JsonValue& b) {
 
 // ---- text ----
 
-bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
+namespace {
+
+bool ParseJsonOnce(std::string_view text, JsonValue& out, std::string& error, std::vector<HugeNumber> huge,
+                   bool& numberOverflow) {
   JsonValue root;
-  DomBuilder builder(root);
+  DomBuilder builder(root, std::move(huge));
   bool ok = false;
   try {
     ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
@@ -591,6 +634,7 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
     error = std::string("JSON error: ") + ex.what();
     return false;
   }
+  numberOverflow = !ok && builder.numberOverflow();
   if (ok) {
     out = std::move(root);
     error.clear();
@@ -605,6 +649,18 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
     error = "JSON error: unsupported value";
   }
   return false;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
+  bool numberOverflow = false;
+  if (ParseJsonOnce(text, out, error, {}, numberOverflow)) return true;
+  if (!numberOverflow) return false;
+  std::string masked;
+  std::vector<HugeNumber> huge = MaskHugeNumbers(text, masked);
+  if (huge.empty()) return false;
+  return ParseJsonOnce(masked, out, error, std::move(huge), numberOverflow);
 }
 
 std::string WriteJson(const JsonValue& value) {

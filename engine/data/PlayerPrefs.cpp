@@ -1,7 +1,11 @@
 // The file is one JSON document {"ints":{...},"floats":{...},"strings":{...}}. Saving writes
 // "<file>.tmp", fsyncs it, renames it over the file and fsyncs the folder, so after a crash the file
-// is either the old document or the new one, never a mix; a leftover .tmp is never read and is
-// overwritten by the next save. Floats that JSON cannot hold (NaN, infinities) are written as the
+// is either the old document or the new one, never a mix; a leftover .tmp (a crash before the
+// rename) is never read: the file, or its absence, wins, and loading removes the leftover. Keys and
+// strings must be valid UTF-8: JSON text cannot hold anything else, and rewriting bytes could make
+// two keys one, so a set with invalid UTF-8 is refused (logged) and changes nothing. Refusing keeps
+// the file format exactly as it was; an escape scheme would need its own escaping and would be misread
+// by builds that do not know it. Floats that JSON cannot hold (NaN, infinities) are written as the
 // strings "nan", "inf" and "-inf". A document that fails to parse or has the wrong shape is
 // reported, renamed to "<file>.corrupt-<N>" (the first unused N, so earlier ones are kept) and the
 // preferences start empty. A failed save keeps the changes pending, so the next flush retries.
@@ -21,6 +25,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/text/StringUtil.h"
 
 namespace engine {
 namespace {
@@ -149,6 +154,15 @@ bool ReadDocument(const json& doc, Values& out, std::string& error) {
   return true;
 }
 
+// A set is refused when its key or string value could not be saved as it is.
+bool CheckText(const char* setter, std::string_view key, std::string_view value) {
+  const bool keyOk = IsValidUtf8(key);
+  if (keyOk && IsValidUtf8(value)) return true;
+  LogError(std::string("PlayerPrefs: ") + setter + " refused: the " + (keyOk ? "value" : "key") +
+           " is not valid UTF-8");
+  return false;
+}
+
 // Renames a bad file to the first free "<file>.corrupt-<N>"; returns the new name, empty on failure.
 fs::path MoveAside(const fs::path& file) {
   std::error_code ec;
@@ -178,6 +192,13 @@ PlayerPrefs::~PlayerPrefs() {
 
 void PlayerPrefs::Load() {
   std::error_code ec;
+  fs::path tmp = file_;
+  tmp += ".tmp";
+  if (fs::symlink_status(tmp, ec).type() != fs::file_type::not_found && !ec) {
+    if (!fs::remove(tmp, ec) || ec)
+      LogWarning("PlayerPrefs: cannot remove the leftover " + Quoted(tmp) + ": " + ec.message());
+  }
+  ec.clear();
   const fs::file_status status = fs::status(file_, ec);
   if (status.type() == fs::file_type::not_found) return;
   if (ec) {
@@ -232,16 +253,19 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
+  if (!CheckText("SetInt", key, {})) return;
   values_.insert_or_assign(std::string(key), Value(value));
   MarkChanged();
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  if (!CheckText("SetFloat", key, {})) return;
   values_.insert_or_assign(std::string(key), Value(value));
   MarkChanged();
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  if (!CheckText("SetString", key, value)) return;
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
   MarkChanged();
 }
@@ -283,7 +307,8 @@ bool PlayerPrefs::Save() {
       doc["strings"][key] = std::get<std::string>(value);
     }
   }
-  // Invalid UTF-8 in a key or value is replaced rather than failing the whole save.
+  // Every key and string is valid UTF-8 (the setters and the parser see to it); `replace` only keeps
+  // a save from throwing should that ever break.
   const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
   std::error_code dirError;

@@ -2,7 +2,8 @@
 // Saved preferences: a persistent string-keyed store of ints, floats and strings in one file of the
 // user data folder. Changes are written at the end of the frame in which they were made (and by
 // Save), with an atomic replace: write a temporary file, fsync it, rename it over the old one. A
-// file that cannot be read is reported, moved aside for inspection and treated as empty.
+// file that cannot be read is reported, moved aside for inspection and treated as empty. Keys and
+// string values must be valid UTF-8; a set with anything else is refused with a logged error.
 
 #include <filesystem>
 #include <map>

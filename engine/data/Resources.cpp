@@ -1,6 +1,8 @@
 #include "engine/data/Resources.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -50,13 +52,31 @@ bool Resources::Check(std::string_view path) const {
   return ok;
 }
 
+// A plain relative path can still leave the folder through a symbolic link inside it: the file's
+// real place must be under the folder's real place.
+bool Resources::Inside(std::string_view path, const std::filesystem::path& file) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(root_, ec);
+  const fs::path real = ec ? fs::path() : fs::canonical(file, ec);
+  if (!ec) {
+    const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    // weakly_canonical may keep a trailing empty element for a root given with a final slash.
+    if (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty())) return true;
+  }
+  LogError("resources: refused '" + std::string(path) + "': " + file.string() +
+           " leads outside the data folder" + (ec ? " (" + ec.message() + ")" : " to " + real.string()));
+  return false;
+}
+
 std::filesystem::path Resources::Locate(std::string_view path,
                                         std::initializer_list<std::string_view> extensions) const {
   if (!Check(path)) return {};
   for (std::string_view ext : extensions) {
     std::filesystem::path file = root_ / (std::string(path) + std::string(ext));
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (std::filesystem::is_regular_file(file, ec))
+      return Inside(path, file) ? file : std::filesystem::path();
   }
   return {};
 }

@@ -68,7 +68,8 @@ class Resources {
   Resources(Engine& engine, std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
-  /// The file behind `path` with the first extension found among `extensions`, or empty.
+  /// The file behind `path` with the first extension found among `extensions`, or empty. A file whose
+  /// real place (symbolic links followed) is outside the data folder is refused with a logged error.
   std::filesystem::path Locate(std::string_view path,
                                std::initializer_list<std::string_view> extensions) const;
 
@@ -81,6 +82,8 @@ class Resources {
 
  private:
   bool Check(std::string_view path) const;
+  /// False (and logged) when `file`, found for `path`, really lies outside the data folder.
+  bool Inside(std::string_view path, const std::filesystem::path& file) const;
   std::unique_ptr<Node> BuildTree(const JsonValue& node, std::string& error, int depth) const;
   std::unique_ptr<JsonValue> LoadJsonQuiet(std::string_view path, std::string& error) const;
 

@@ -1,8 +1,10 @@
 // Each running routine has a slot (generation + index, like timers). A nested routine gets a slot of
 // its own with the parent's owner; the parent waits in the Child state and is resumed directly when
-// the child ends, in the same frame. A routine that throws is logged and ends, and so does every
-// routine waiting on it. Slots are reclaimed outside the tick loop so routines may start and stop
-// others freely.
+// the child ends, in the same frame. A routine that throws (or whose WaitUntil predicate throws) is
+// logged and ends, and so does every routine waiting on it. Slots are reclaimed outside the tick loop
+// so routines may start and stop others freely. A predicate runs with its routine marked running and
+// moved out of the frame, so a Stop from inside it (even of its own routine) is settled only after
+// it returns.
 
 #include "engine/time/Routine.h"
 
@@ -211,8 +213,8 @@ void RoutineRunner::BeginFrame(uint64_t frame, double scaledNow, double realNow)
   realNow_ = realNow;
 }
 
-bool RoutineRunner::Ready(const Entry& e) const {
-  const auto& p = e.handle.promise();
+bool RoutineRunner::Ready(uint32_t index) {
+  Routine::promise_type& p = entries_[index].handle.promise();
   switch (p.wait) {
     case Routine::WaitKind::None:
     case Routine::WaitKind::Frame:
@@ -220,11 +222,35 @@ bool RoutineRunner::Ready(const Entry& e) const {
     case Routine::WaitKind::Seconds:
       return Now(p.clock) >= p.until;
     case Routine::WaitKind::Until:
-      return !p.predicate || p.predicate();
+      return Poll(index);
     case Routine::WaitKind::Child:
       return false;
   }
   return false;
+}
+
+bool RoutineRunner::Poll(uint32_t index) {
+  Routine::promise_type& p = entries_[index].handle.promise();  // the frame outlives the call
+  if (!p.predicate) return true;
+  std::function<bool()> predicate = std::move(p.predicate);
+  p.predicate = nullptr;
+  entries_[index].running = true;
+  bool ready = false;
+  try {
+    ready = predicate();
+  } catch (...) {
+    p.exception = std::current_exception();
+  }
+  // `entries_` may have grown during the call; index again.
+  Entry& e = entries_[index];
+  e.running = false;
+  const bool failed = p.exception != nullptr;
+  if (failed || !e.active) {
+    Finish(index, failed);
+    return false;
+  }
+  if (!ready) p.predicate = std::move(predicate);
+  return ready;
 }
 
 void RoutineRunner::Tick() {
@@ -239,7 +265,7 @@ void RoutineRunner::Tick() {
       Stop({index, e.generation});
       continue;
     }
-    if (Ready(e)) Resume(index);
+    if (Ready(index)) Resume(index);
   }
 }
 

@@ -35,6 +35,8 @@ struct WaitForSecondsRealtime {
   double seconds;
 };
 struct NextFrame {};
+/// Resumes once `predicate` returns true, asked once per frame. The predicate may stop routines, its
+/// own included; one that throws ends its routine (logged).
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
@@ -143,7 +145,9 @@ class RoutineRunner {
   void Free(uint32_t index);
   /// Starts `child` for the routine in `parent`; true when the child already finished.
   bool StartChild(uint32_t parent, Routine child);
-  bool Ready(const Entry& e) const;
+  /// Whether the routine in `index` may resume; a predicate that stops or fails it ends it here.
+  bool Ready(uint32_t index);
+  bool Poll(uint32_t index);
   /// Frees the slots of ended routines; only outside every loop over `order_`.
   void Compact();
 

@@ -2,13 +2,17 @@
 // harmless no-op. A tick first collects the timers that are due among those that existed when it
 // began, orders them by due time (creation order breaks ties), then fires them one by one,
 // re-checking each right before it runs: an earlier callback may have cancelled it or killed its
-// owner. Slots are reclaimed after the loop, so callbacks may add and cancel freely. A repeating
-// timer fires at most once per tick and keeps its phase, skipping the beats a long frame swallowed.
+// owner. Slots are reclaimed after the loop, so callbacks may add and cancel freely; a cancel outside
+// a tick reclaims at once, after its own walk over the list. A repeating timer fires at most once per
+// tick and keeps its phase, skipping the beats a long frame swallowed. A callback that throws is
+// logged and its timer ends; the tick goes on with the next one.
 
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -69,10 +73,18 @@ bool Scheduler::Cancel(TimerId id) {
 void Scheduler::CancelAll(const Object* owner) {
   if (owner == nullptr) return;
   const LifeToken* token = owner->Token();
+  // Marks first, frees after: the callbacks' captures die only once the walk is over, so their
+  // destructors may cancel too.
+  std::vector<std::function<void()>> dropped;
   for (uint32_t index : order_) {
     Timer& t = timers_[index];
-    if (t.active && t.owned && t.owner.token() == token) Cancel({index, t.generation});
+    if (!t.active || !t.owned || t.owner.token() != token) continue;
+    t.active = false;
+    t.owner = LifeRef();
+    dropped.push_back(std::move(t.fn));
+    t.fn = nullptr;
   }
+  if (!dropped.empty() && !ticking_) Reclaim();
 }
 
 size_t Scheduler::PendingCount() const {
@@ -122,10 +134,19 @@ void Scheduler::Tick() {
     std::function<void()> fn = std::move(timers_[index].fn);
     const bool repeat = timers_[index].kind == Kind::Repeat;
     if (!repeat) timers_[index].active = false;
-    fn();
+    bool threw = false;
+    try {
+      fn();
+    } catch (...) {
+      LogCurrentException("timer callback");
+      threw = true;
+    }
     // `timers_` may have grown during the call; index again.
     Timer& t = timers_[index];
-    if (repeat && t.active && t.sequence == scratch_[i].sequence) {
+    if (threw && t.sequence == scratch_[i].sequence) {
+      t.active = false;
+      t.owner = LifeRef();
+    } else if (repeat && t.active && t.sequence == scratch_[i].sequence) {
       t.fn = std::move(fn);
       if (t.interval <= 0) {
         t.due = Now(t.clock);
@@ -139,7 +160,11 @@ void Scheduler::Tick() {
   }
 
   ticking_ = false;
-  // Reclaim finished slots, keeping creation order.
+  Reclaim();
+}
+
+// Frees the slots of finished timers, keeping creation order; never during a walk over `order_`.
+void Scheduler::Reclaim() {
   size_t kept = 0;
   for (uint32_t index : order_) {
     if (timers_[index].active) {

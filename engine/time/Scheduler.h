@@ -31,6 +31,7 @@ class Scheduler {
 
   /// False when the id is stale. Safe inside callbacks, including the timer's own.
   bool Cancel(TimerId id);
+  /// Cancels every timer of `owner`; safe anywhere, including inside timer callbacks and routines.
   void CancelAll(const Object* owner);
   bool IsPending(TimerId id) const;
   size_t PendingCount() const;
@@ -64,6 +65,7 @@ class Scheduler {
   TimerId Add(const Object* owner, Kind kind, Clock clock, double delay, std::function<void()> fn);
   double Now(Clock clock) const { return clock == Clock::Scaled ? scaledNow_ : realNow_; }
   void Free(uint32_t index);
+  void Reclaim();
 
   std::vector<Timer> timers_;
   std::vector<uint32_t> order_;  // live timer indices in creation order

@@ -1,5 +1,9 @@
 #include "framework/util/MonoHelper.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace candrel {
 
 MonoHelper* MonoHelper::Instance() {
@@ -11,12 +15,29 @@ MonoHelper* MonoHelper::Instance() {
   return PrefabSingleton<MonoHelper>::Instance();
 }
 
-engine::TimerId MonoHelper::RunNextFrame(std::function<void()> action) {
-  return engine().scheduler().NextFrame(this, std::move(action));
+std::function<void()> MonoHelper::Bind(const char* caller, const engine::Object* owner,
+                                       std::function<void()> action) {
+  if (owner == nullptr) {
+    engine::LogError(std::string("MonoHelper.") + caller + " needs an owner; the action is dropped");
+    return nullptr;
+  }
+  if (!action) return nullptr;
+  return [life = owner->Life(), action = std::move(action)] {
+    if (life.Alive()) action();
+  };
 }
 
-engine::TimerId MonoHelper::RunWait4Seconds(double seconds, std::function<void()> action) {
-  return engine().scheduler().After(this, seconds, std::move(action));
+engine::TimerId MonoHelper::RunNextFrame(const engine::Object* owner, std::function<void()> action) {
+  std::function<void()> bound = Bind("RunNextFrame", owner, std::move(action));
+  if (!bound) return {};
+  return engine().scheduler().NextFrame(this, std::move(bound));
+}
+
+engine::TimerId MonoHelper::RunWait4Seconds(const engine::Object* owner, double seconds,
+                                            std::function<void()> action) {
+  std::function<void()> bound = Bind("RunWait4Seconds", owner, std::move(action));
+  if (!bound) return {};
+  return engine().scheduler().After(this, seconds, std::move(bound));
 }
 
 }  // namespace candrel

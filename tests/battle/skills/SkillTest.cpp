@@ -234,10 +234,8 @@ class SkillTest : public battletest::BattleFixture {
     for (const auto& entry : fs::directory_iterator(Shipped())) {
       const std::string name = entry.path().filename().string();
       if (name == "Templates" || name == "Sound") continue;
-      if (entry.is_directory())
-        fs::create_directory_symlink(entry.path(), data_.path() / name);
-      else
-        fs::create_symlink(entry.path(), data_.path() / name);
+      // Copies, not links: resources refuse files whose real place is outside the data folder.
+      fs::copy(entry.path(), data_.path() / name, fs::copy_options::recursive);
     }
     for (const char* table : {"states.tsv", "enemys.tsv", "errorcodes.tsv"})
       Write(std::string("Templates/") + table, ReadFile(Shipped() / "Templates" / table));

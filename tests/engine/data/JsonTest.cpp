@@ -181,7 +181,7 @@ TEST(JsonDocument, MalformedTextNamesTheByte) {
       {deep + std::string(engine::kJsonMaxDepth + 1, ']'), static_cast<std::size_t>(engine::kJsonMaxDepth),
        "nesting deeper than 256"},
       {"{\"s\":\"[[[\",\"t\":" + std::string(300, '['), 270, "nesting deeper than 256"},
-      {"[1, 1e400]", 8, "number overflow parsing '1e400'"},
+      {"[1e400, 1e400 2]", 14, "expected ']'"},
   };
   for (const Case& c : cases) {
     JsonValue out = JsonValue::MakeString("untouched");
@@ -191,6 +191,23 @@ TEST(JsonDocument, MalformedTextNamesTheByte) {
     EXPECT_NE(error.find(c.what), std::string::npos) << c.text << " → " << error;
     EXPECT_EQ(out.Text(), "untouched");
   }
+}
+
+TEST(JsonDocument, NumbersBeyondTheDoubleRangeKeepTheirText) {
+  const std::string text = R"({"big":1e400,"list":[-1.5E+999,2],"n":3})";
+  const JsonValue v = Parse(text);
+  ASSERT_TRUE(v.IsObject());
+  EXPECT_EQ(v.Find("big")->Text(), "1e400");
+  EXPECT_EQ(v.Find("big")->AsDouble(), std::nullopt);
+  EXPECT_EQ(v.Find("list")->Items()[0].Text(), "-1.5E+999");
+  EXPECT_EQ(v.Find("list")->Items()[1].AsInt64(), 2);
+  EXPECT_EQ(v.Find("n")->AsInt64(), 3);
+  EXPECT_EQ(engine::WriteJson(v), text);
+  // A record that does not read the huge number is not bothered by it.
+  Goal goal;
+  std::string error;
+  EXPECT_TRUE(engine::FromJsonText(R"({"amount": 3, "unused": 1e400})", goal, error)) << error;
+  EXPECT_EQ(goal.amount, 3);
 }
 
 TEST(JsonDocument, AcceptsNestingUpToTheLimit) {
@@ -384,6 +401,8 @@ TEST(JsonRecord, TypeErrorsNameThePathAndLeaveTheTargetUnchanged) {
       {R"({"name": [1]})", "name: expected string, got array"},
       {R"({"money": "1.2.3"})", "money: expected decimal number, got string \"1.2.3\""},
       {R"({"money": 1e50})", "money: decimal 1e50 out of range"},
+      {R"({"money": 1e400})", "money: decimal 1e400 out of range"},
+      {R"({"inner": {"amount": 1e400}})", "inner.amount: integer 1e400 out of range"},
       {R"({"note": false})", "note: expected string, got false"},
       {R"([1, 2])", "expected object, got array"},
   };
@@ -406,6 +425,8 @@ TEST(JsonRecord, TypeErrorsNameThePathAndLeaveTheTargetUnchanged) {
        "huge: integer 18446744073709551616 out of range [0, 18446744073709551615]"},
       {R"({"flag": "yes"})", "flag: expected bool, got string \"yes\""},
       {R"({"ratio": 1e39})", "ratio: number 1e39 out of range"},
+      {R"({"speed": 1e400})", "speed: number 1e400 out of range"},
+      {R"({"speed": -2e308})", "speed: number -2e308 out of range"},
       {R"({"speed": "inf"})", "speed: expected number, got string \"inf\""},
       {R"({"byId": {"x": "y"}})", "byId.x: expected integer key, got \"x\""},
       {R"({"switches": [true, {}]})", "switches[1]: expected bool, got object"},

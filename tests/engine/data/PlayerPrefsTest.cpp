@@ -182,4 +182,60 @@ TEST_F(PlayerPrefsFile, MemoryOnlyPrefsTouchNoFile) {
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// Invalid UTF-8 cannot be saved as it is, and any rewriting could merge two keys: it is refused.
+TEST_F(PlayerPrefsFile, InvalidUtf8KeysAndValuesAreRefusedAndChangeNothing) {
+  const std::string replacement = "key\xEF\xBF\xBD";  // the text a lossy rewrite would give
+  struct Case {
+    const char* label;
+    std::string key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"stray byte in the key", "key\xFF", "v"},
+      {"truncated sequence in the key", "key\xE4\xB8", "v"},
+      {"overlong encoding in the key", "key\xC0\xAF", "v"},
+      {"surrogate in the key", "key\xED\xA0\x80", "v"},
+      {"stray byte in the value", replacement, "bad\xFE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove(file);
+    logs.Clear();
+    {
+      PlayerPrefs prefs(file);
+      prefs.SetString(replacement, "kept");
+      prefs.SetInt("coins", 5);
+      ASSERT_TRUE(prefs.Save());
+      prefs.SetString(c.key, c.value);
+      if (c.key != replacement) {
+        prefs.SetInt(c.key, 1);
+        prefs.SetFloat(c.key, 2.0f);
+        EXPECT_FALSE(prefs.HasKey(c.key));
+      }
+      EXPECT_EQ(prefs.GetString(replacement), "kept");
+      EXPECT_EQ(logs.Count(LogLevel::Error), c.key != replacement ? 3 : 1);
+      EXPECT_TRUE(logs.Contains("not valid UTF-8"));
+    }
+    PlayerPrefs again(file);
+    EXPECT_EQ(again.GetString(replacement), "kept");
+    EXPECT_EQ(again.GetInt("coins"), 5);
+  }
+}
+
+// A crash during a save leaves "<file>.tmp"; the real file (or its absence) wins and the leftover goes.
+TEST_F(PlayerPrefsFile, StaleTempFileIsRemovedAtLoad) {
+  fs::path tmp = file;
+  tmp += ".tmp";
+  for (bool realFile : {true, false}) {
+    SCOPED_TRACE(realFile ? "with the real file" : "without the real file");
+    fs::remove(file);
+    if (realFile) Write(file, R"({"ints":{"stars":9}})");
+    Write(tmp, R"({"ints":{"stars":1}})");
+    PlayerPrefs prefs(file);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_EQ(prefs.GetInt("stars", -1), realFile ? 9 : -1);
+  }
+  EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+}
+
 }  // namespace

@@ -142,4 +142,39 @@ TEST_F(ResourcesTest, BadPrefabEntriesAreRejectedWithTheirPlace) {
   }
 }
 
+// Links inside the data folder may point anywhere inside it, never out of it.
+TEST_F(ResourcesTest, SymbolicLinksLeadingOutOfTheDataFolderAreRefused) {
+  testsupport::TempDir outside;
+  std::ofstream(outside.path() / "secret.txt", std::ios::binary) << "secret";
+  std::ofstream(outside.path() / "level.json", std::ios::binary) << R"({"stolen": true})";
+  Write("Texts/Inside.txt", "inside");
+  namespace fs = std::filesystem;
+  fs::create_symlink(outside.path() / "secret.txt", dir.path() / "Texts/Secret.txt");
+  fs::create_directory_symlink(outside.path(), dir.path() / "Escape");
+  fs::create_symlink(dir.path() / "Texts/Inside.txt", dir.path() / "Texts/Alias.txt");
+  fs::create_directory_symlink("Texts", dir.path() / "Levels");  // relative, staying inside
+
+  struct Case {
+    const char* path;
+    bool json;
+  };
+  for (const Case c :
+       {Case{"Texts/Secret", false}, Case{"Escape/secret", false}, Case{"Escape/level", true}}) {
+    logs.Clear();
+    const bool loaded = c.json ? engine.resources().LoadJson(c.path) != nullptr
+                               : engine.resources().LoadText(c.path) != nullptr;
+    EXPECT_FALSE(loaded) << c.path;
+    EXPECT_TRUE(logs.Contains("outside the data folder")) << c.path;
+    EXPECT_TRUE(logs.Contains(c.path)) << c.path;
+  }
+  logs.Clear();
+  auto alias = engine.resources().LoadText("Texts/Alias");
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->text, "inside");
+  auto viaFolder = engine.resources().LoadText("Levels/Inside");
+  ASSERT_TRUE(viaFolder);
+  EXPECT_EQ(viaFolder->text, "inside");
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0);
+}
+
 }  // namespace

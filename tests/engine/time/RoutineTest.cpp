@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,55 @@ TEST_F(Routines, ExceptionEndsRoutineAndItsWaitingParent) {
   EXPECT_EQ(j, Journal{"before throw"});
   EXPECT_TRUE(logs.Contains("routine failure"));
   EXPECT_EQ(runner.RunningCount(), 0u);
+}
+
+// The predicate's captures live in the routine's frame, so a use after its own Stop is visible to
+// AddressSanitizer.
+Routine StopsItselfWhileWaiting(engine::RoutineRunner* runner, const engine::RoutineId* self, Journal* j,
+                                bool answer) {
+  co_await engine::WaitUntil([runner, self, j, answer] {
+    runner->Stop(*self);
+    j->push_back("predicate");
+    return answer;
+  });
+  j->push_back("must not run");
+}
+
+TEST_F(Routines, WaitUntilPredicateMayStopItsOwnRoutine) {
+  for (bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "predicate says go" : "predicate says wait");
+    j.clear();
+    engine::RoutineId id;
+    id = runner.Start(owner, StopsItselfWhileWaiting(&runner, &id, &j, answer));
+    runner.Start(owner, Forever(&j));
+    engine.Tick(0.1f);
+    EXPECT_EQ(j, (Journal{"tick", "predicate", "tick"}));
+    EXPECT_FALSE(runner.IsRunning(id));
+    engine.RunFor(0.3, 0.1f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "predicate"), 1);
+    runner.StopAll(owner);
+  }
+}
+
+Routine WaitsOnThrowingPredicate(Journal* j) {
+  co_await engine::WaitUntil([j]() -> bool {
+    j->push_back("predicate");
+    throw std::runtime_error("predicate failure");
+  });
+  j->push_back("must not run");
+}
+
+TEST_F(Routines, ThrowingWaitUntilPredicateIsLoggedAndEndsOnlyItsRoutine) {
+  testsupport::LogCapture logs;
+  const auto id = runner.Start(owner, WaitsOnThrowingPredicate(&j));
+  runner.Start(owner, Forever(&j));
+  engine.Tick(0.1f);
+  EXPECT_EQ(j, (Journal{"tick", "predicate", "tick"}));
+  EXPECT_TRUE(logs.Contains("predicate failure"));
+  EXPECT_FALSE(runner.IsRunning(id));
+  engine.Tick(0.1f);
+  EXPECT_EQ(j, (Journal{"tick", "predicate", "tick", "tick"}));
+  EXPECT_EQ(runner.RunningCount(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -125,6 +126,82 @@ TEST_F(Timers, CancelAllRemovesOnlyThatOwnersTimers) {
   timers.CancelAll(owner);
   engine.RunFor(0.2, 0.1f);
   EXPECT_EQ(fired, std::vector<std::string>{"other"});
+}
+
+engine::Routine CancelAllNextFrame(engine::Scheduler* timers, const engine::Object* owner) {
+  co_await engine::NextFrame();
+  timers->CancelAll(owner);
+}
+
+// CancelAll from each place a caller can be in, the owner's timers side by side between another
+// owner's: none of the owner's fires afterwards, the other's fire exactly once.
+TEST(TimersCancelAll, StopsEveryTimerOfTheOwnerFromAnyCaller) {
+  enum class From { OutsideTick, TimerCallback, Routine };
+  const std::pair<From, const char*> callers[] = {{From::OutsideTick, "outside a tick"},
+                                                  {From::TimerCallback, "in a timer"},
+                                                  {From::Routine, "in a routine"}};
+  for (const auto& [from, label] : callers) {
+    for (int count : {1, 3, 5}) {
+      SCOPED_TRACE(std::string(label) + ", " + std::to_string(count) + " timers");
+      Engine e;
+      engine::Scheduler& s = e.scheduler();
+      engine::Node* doomed = e.CreateNode("Doomed");
+      engine::Node* other = e.CreateNode("Other");
+      int doomedFired = 0;
+      int otherFired = 0;
+      s.After(other, 0.2, [&] { ++otherFired; });
+      for (int i = 0; i < count; ++i) {
+        if (i % 2 == 0) {
+          s.After(doomed, 0.2, [&] { ++doomedFired; });
+        } else {
+          s.Every(doomed, 0.2, [&] { ++doomedFired; });
+        }
+      }
+      s.After(other, 0.2, [&] { ++otherFired; });
+      switch (from) {
+        case From::OutsideTick:
+          s.CancelAll(doomed);
+          break;
+        case From::TimerCallback:
+          s.After(nullptr, 0, [&] { s.CancelAll(doomed); });
+          break;
+        case From::Routine:
+          e.routines().Start(nullptr, CancelAllNextFrame(&s, doomed));
+          break;
+      }
+      e.RunFor(1.0, 0.1f);
+      EXPECT_EQ(doomedFired, 0);
+      EXPECT_EQ(otherFired, 2);
+      EXPECT_EQ(s.PendingCount(), 0u);
+    }
+  }
+}
+
+// A throwing callback is logged and ends its timer; the rest of the frame still runs.
+TEST_F(Timers, ThrowingCallbackIsLoggedAndEndsOnlyItsTimer) {
+  testsupport::LogCapture logs;
+  int throws = 0;
+  const TimerId thrower = timers.Every(owner, 0.1, [&] {
+    ++throws;
+    throw std::runtime_error("timer failure");
+  });
+  timers.After(owner, 0.1, [&] { fired.push_back("later timer"); });
+  engine.routines().Start(owner, [](std::vector<std::string>* out) -> engine::Routine {
+    co_await engine::NextFrame();
+    out->push_back("routine");
+  }(&fired));
+  engine.Tick(0.1f);
+  EXPECT_EQ(throws, 1);
+  EXPECT_TRUE(logs.Contains("timer callback threw: timer failure"))
+      << (logs.entries().empty() ? "" : logs.entries()[0].text);
+  EXPECT_EQ(fired, (std::vector<std::string>{"later timer", "routine"}));
+  EXPECT_FALSE(timers.IsPending(thrower));
+  engine.RunFor(0.5, 0.1f);
+  EXPECT_EQ(throws, 1);
+  // The scheduler is back to normal: a cancel outside the tick takes effect at once.
+  const TimerId next = timers.After(owner, 0.1, [&] { fired.push_back("cancelled"); });
+  EXPECT_TRUE(timers.Cancel(next));
+  EXPECT_EQ(timers.PendingCount(), 0u);
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST_F(ResourceCache, PrefabSingletonWhosePrefabLacksTheComponentStaysNull) {
 class Deferred : public frameworktest::FrameworkTest {
  protected:
   static constexpr float kStep = 0.125f;  // exact in binary, so the clock sums are exact
+  engine::Object owner;                   // outlives every scene of the test
 };
 
 TEST_F(Deferred, WithoutAPrefabTheHelperIsMadeOnANewNode) {
@@ -142,7 +143,7 @@ TEST_F(Deferred, WithAPrefabTheHelperComesFromIt) {
 
 TEST_F(Deferred, RunNextFrameRunsOnceInTheNextFrame) {
   int runs = 0;
-  MonoHelper::Instance()->RunNextFrame([&] { ++runs; });
+  MonoHelper::Instance()->RunNextFrame(&owner, [&] { ++runs; });
   EXPECT_EQ(runs, 0);
   engine.Tick(kStep);
   EXPECT_EQ(runs, 1);
@@ -153,7 +154,7 @@ TEST_F(Deferred, RunNextFrameRunsOnceInTheNextFrame) {
 TEST_F(Deferred, RunNextFrameFromInsideAFrameWaitsForTheFollowingOne) {
   int runs = 0;
   MonoHelper* helper = MonoHelper::Instance();
-  helper->RunNextFrame([&] { helper->RunNextFrame([&] { ++runs; }); });
+  helper->RunNextFrame(&owner, [&] { helper->RunNextFrame(&owner, [&] { ++runs; }); });
   engine.Tick(kStep);
   EXPECT_EQ(runs, 0);
   engine.Tick(kStep);
@@ -162,7 +163,7 @@ TEST_F(Deferred, RunNextFrameFromInsideAFrameWaitsForTheFollowingOne) {
 
 TEST_F(Deferred, RunWait4SecondsRunsOnceAfterThatMuchGameTime) {
   std::vector<double> at;
-  MonoHelper::Instance()->RunWait4Seconds(0.5, [&] { at.push_back(engine.time().time); });
+  MonoHelper::Instance()->RunWait4Seconds(&owner, 0.5, [&] { at.push_back(engine.time().time); });
   for (int i = 0; i < 3; ++i) engine.Tick(kStep);
   EXPECT_TRUE(at.empty());
   engine.Tick(kStep);
@@ -174,7 +175,7 @@ TEST_F(Deferred, RunWait4SecondsRunsOnceAfterThatMuchGameTime) {
 TEST_F(Deferred, RunWait4SecondsCountsScaledTime) {
   engine.SetTimeScale(0.5f);
   int runs = 0;
-  MonoHelper::Instance()->RunWait4Seconds(0.5, [&] { ++runs; });
+  MonoHelper::Instance()->RunWait4Seconds(&owner, 0.5, [&] { ++runs; });
   engine.RunFor(0.875, kStep);  // 0.4375 s of game time
   EXPECT_EQ(runs, 0);
   engine.Tick(kStep);  // 0.5 s of game time
@@ -183,13 +184,13 @@ TEST_F(Deferred, RunWait4SecondsCountsScaledTime) {
 
 TEST_F(Deferred, PendingActionsDieWithTheHelpersScene) {
   int runs = 0;
-  MonoHelper::Instance()->RunNextFrame([&] { ++runs; });
-  MonoHelper::Instance()->RunWait4Seconds(0.25, [&] { ++runs; });
+  MonoHelper::Instance()->RunNextFrame(&owner, [&] { ++runs; });
+  MonoHelper::Instance()->RunWait4Seconds(&owner, 0.25, [&] { ++runs; });
   engine.UnloadScene();
   engine.RunFor(1.0, kStep);
   EXPECT_EQ(runs, 0);
   // A new helper serves later requests.
-  MonoHelper::Instance()->RunNextFrame([&] { ++runs; });
+  MonoHelper::Instance()->RunNextFrame(&owner, [&] { ++runs; });
   engine.Tick(kStep);
   EXPECT_EQ(runs, 1);
 }
