@@ -1,7 +1,8 @@
 #pragma once
-// A data folder that is the shipped one with some files replaced or added. Every shipped entry is
-// linked; a folder that receives a file of its own becomes a real folder whose other entries stay
-// linked, so the shipped files are never written to.
+// A data folder that is the shipped one with some files replaced or added. Every shipped file is
+// hard-linked (copied where the temporary folder is on another file system), because resources
+// refuse symbolic links that lead out of their folder; a replaced file is unlinked before it is
+// written, so the shipped files are never written to.
 //
 //   DataOverlay data;
 //   data.Write("Levels/1.json", text);          // or data.CopyFixture("Levels/1.json")
@@ -29,20 +30,8 @@ class DataOverlay {
 
   /// Puts `text` at `relative` (e.g. "Levels/1.json") in place of the shipped file, if any.
   void Write(const std::filesystem::path& relative, const std::string& text) {
-    std::filesystem::path at = dir_.path();
-    std::filesystem::path shipped = ShippedData();
-    for (const auto& part : relative.parent_path()) {
-      at /= part;
-      shipped /= part;
-      if (std::filesystem::is_symlink(at)) {  // a linked shipped folder: make it real
-        std::filesystem::remove(at);
-        std::filesystem::create_directory(at);
-        LinkEntries(shipped, at);
-      } else {
-        std::filesystem::create_directories(at);
-      }
-    }
     const std::filesystem::path file = dir_.path() / relative;
+    std::filesystem::create_directories(file.parent_path());
     std::filesystem::remove(file);
     std::ofstream(file, std::ios::binary) << text;
   }
@@ -55,11 +44,15 @@ class DataOverlay {
  private:
   static void LinkEntries(const std::filesystem::path& from, const std::filesystem::path& to) {
     for (const auto& entry : std::filesystem::directory_iterator(from)) {
-      const std::filesystem::path link = to / entry.path().filename();
-      if (entry.is_directory())
-        std::filesystem::create_directory_symlink(entry.path(), link);
-      else
-        std::filesystem::create_symlink(entry.path(), link);
+      const std::filesystem::path at = to / entry.path().filename();
+      if (entry.is_directory()) {
+        std::filesystem::create_directory(at);
+        LinkEntries(entry.path(), at);
+        continue;
+      }
+      std::error_code ec;
+      std::filesystem::create_hard_link(entry.path(), at, ec);
+      if (ec) std::filesystem::copy_file(entry.path(), at);
     }
   }
 
