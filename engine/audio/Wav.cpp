@@ -4,6 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <system_error>
+
+#include "engine/data/DataPath.h"
 
 namespace engine {
 
@@ -132,6 +135,11 @@ bool ClipFile(const std::filesystem::path& root, std::string_view path, std::fil
     return false;
   }
   out = root / (std::string(path) + ".wav");
+  std::error_code ec;
+  if (std::filesystem::exists(out, ec) && !RealPathInside(root, out, error)) {
+    error = "refused clip '" + std::string(path) + "': " + error;
+    return false;
+  }
   return true;
 }
 

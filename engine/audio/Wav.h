@@ -23,7 +23,8 @@ struct WavInfo {
 bool ReadWavInfo(std::istream& in, WavInfo& out, std::string& error);
 bool ReadWavInfo(const std::filesystem::path& file, WavInfo& out, std::string& error);
 
-/// "Sound/BGM" → <root>/Sound/BGM.wav; false with `error` set for an empty, absolute or escaping path.
+/// "Sound/BGM" → <root>/Sound/BGM.wav; false with `error` set for an empty, absolute or escaping path,
+/// or for a file that a symbolic link leads out of `root`.
 bool ClipFile(const std::filesystem::path& root, std::string_view path, std::filesystem::path& out,
               std::string& error);
 

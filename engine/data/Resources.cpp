@@ -1,4 +1,5 @@
 #include "engine/data/Resources.h"
+#include "engine/data/DataPath.h"
 
 #include <algorithm>
 #include <fstream>
@@ -52,20 +53,10 @@ bool Resources::Check(std::string_view path) const {
   return ok;
 }
 
-// A plain relative path can still leave the folder through a symbolic link inside it: the file's
-// real place must be under the folder's real place.
 bool Resources::Inside(std::string_view path, const std::filesystem::path& file) const {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path root = fs::weakly_canonical(root_, ec);
-  const fs::path real = ec ? fs::path() : fs::canonical(file, ec);
-  if (!ec) {
-    const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    // weakly_canonical may keep a trailing empty element for a root given with a final slash.
-    if (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty())) return true;
-  }
-  LogError("resources: refused '" + std::string(path) + "': " + file.string() +
-           " leads outside the data folder" + (ec ? " (" + ec.message() + ")" : " to " + real.string()));
+  std::string error;
+  if (RealPathInside(root_, file, error)) return true;
+  LogError("resources: refused '" + std::string(path) + "': " + error);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -298,6 +299,35 @@ TEST(WavHeader, MalformedHeadersGiveClearErrors) {
   std::string error;
   ASSERT_TRUE(engine::ReadWavInfo(cut, info, error));
   EXPECT_NEAR(info.length, 0.25f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// A clip's file is found under the data folder; a symbolic link may not lead it out of there.
+TEST(ClipFiles, LinksLeadingOutOfTheDataFolderAreRefused) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir data, outside;
+  fs::create_directories(data.path() / "Sound");
+  std::ofstream(outside.path() / "Loud.wav", std::ios::binary) << testsupport::WavBytes(0.5);
+  std::ofstream(data.path() / "Sound/Click.wav", std::ios::binary) << testsupport::WavBytes(0.5);
+  fs::create_symlink(outside.path() / "Loud.wav", data.path() / "Sound/Loud.wav");
+  fs::create_symlink(data.path() / "Sound/Click.wav", data.path() / "Sound/Alias.wav");
+
+  fs::path file;
+  std::string error;
+  EXPECT_FALSE(engine::ClipFile(data.path(), "Sound/Loud", file, error));
+  EXPECT_NE(error.find("outside the data folder"), std::string::npos) << error;
+  for (const char* inside : {"Sound/Click", "Sound/Alias", "Sound/Missing"}) {
+    error.clear();
+    EXPECT_TRUE(engine::ClipFile(data.path(), inside, file, error)) << inside << ": " << error;
+  }
+  engine::RecordingAudio audio(data.path());
+  error.clear();
+  EXPECT_EQ(audio.LoadClip("Sound/Loud", error), nullptr);
+  EXPECT_NE(error.find("outside the data folder"), std::string::npos) << error;
+  EXPECT_NE(audio.LoadClip("Sound/Alias", error), nullptr) << error;
 }
 
 }  // namespace
