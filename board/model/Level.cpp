@@ -40,8 +40,8 @@ std::string CollectBlockerGoal::ToString() const {
 std::string Level::Validate() const {
   if (width <= 0 || height <= 0) return "width and height must be positive";
   if (tiles.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-    return engine::StringFormat("tiles: expected {0} entries (width × height), found {1}", width * height,
-                                static_cast<int64_t>(tiles.size()));
+    return engine::StringFormat("tiles: expected {0} entries (width × height), found {1}",
+                                static_cast<int64_t>(width) * height, static_cast<int64_t>(tiles.size()));
   for (size_t i = 0; i < tiles.size(); ++i) {
     const LevelTile* tile = tiles[i].get();
     if (const auto* block = dynamic_cast<const BlockTile*>(tile)) {

@@ -196,6 +196,9 @@ TEST(BoardDocuments, MalformedLevelsAreRejectedWithAReason) {
       {R"({"width": 1, "height": 1, "tiles": [{"$type": "BlockTile", "type": 8}], "availableColors": [0]})",
        "has no tiles to lay out"},
       {R"({"width": 1, "height": 1, "tiles": [{"$type": "BlockTile", "type": 0}]})", "refills need"},
+      // The expected count is beyond an int.
+      {R"({"width": 65536, "height": 65536, "tiles": [], "availableColors": [0]})",
+       "expected 4294967296 entries"},
   };
   candrel::RegisterBoardRecords();
   for (const auto& c : cases) {
