@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a scratch folder for parsers that only read files, and the bytes of an
-// input written to one of its files.
+// What the fuzz targets share: quiet logs (or, on request, a note of why each input was refused), and a
+// scratch folder for the parsers that only read files.
 
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 
 namespace fuzzsupport {
 
+/// True when CANDREL_FUZZ_LOG is set in the environment.
 inline bool Verbose() {
   static const bool verbose = std::getenv("CANDREL_FUZZ_LOG") != nullptr;
   return verbose;
