@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/JsonRecord.h"
@@ -57,7 +58,7 @@ ENGINE_JSON_RECORD(Record, flag, count, big, ratio, money, name, items, prices, 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool initialised = [] {
-    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    fuzzsupport::QuietLogs();
     ENGINE_JSON_REGISTER(fuzzjson::Shape, fuzzjson::Circle);
     return true;
   }();

@@ -133,6 +133,12 @@ std::string ShortestText(F value) {
   return std::string(buf, res.ptr);
 }
 
+// "-0" would read back as the integer 0 and lose the sign; "-0.0" stays a floating number.
+template <class F>
+std::string FloatingText(F value) {
+  return value == 0 && std::signbit(value) ? "-0.0" : ShortestText(value);
+}
+
 // Integral value of a lenient number text ("12", "-3", "12.0", "1e3").
 struct IntegerValue {
   bool negative = false;
@@ -498,14 +504,14 @@ JsonValue JsonValue::MakeUInt(std::uint64_t value) {
 JsonValue JsonValue::MakeDouble(double value) {
   if (!std::isfinite(value)) return JsonValue();
   JsonValue v;
-  v.value_ = NumberText{ShortestText(value)};
+  v.value_ = NumberText{FloatingText(value)};
   return v;
 }
 
 JsonValue JsonValue::MakeFloat(float value) {
   if (!std::isfinite(value)) return JsonValue();
   JsonValue v;
-  v.value_ = NumberText{ShortestText(value)};
+  v.value_ = NumberText{FloatingText(value)};
   return v;
 }
 

@@ -15,6 +15,9 @@ namespace {
 constexpr zip_uint64_t kMaxPartBytes = 64u << 20;
 constexpr size_t kMaxRows = 1'048'576;
 constexpr size_t kMaxColumns = 16'384;
+// Rows are stored as long as their last cell, so one far cell per row costs a whole row of empty
+// texts: a file of a few kilobytes could otherwise ask for gigabytes. Far beyond any real table.
+constexpr size_t kMaxCells = 1u << 21;
 
 class ZipArchive {
  public:
@@ -350,7 +353,15 @@ class WorkbookReader {
         if (text.empty()) continue;
         if (sheet.rows.size() <= row) sheet.rows.resize(row + 1);
         std::vector<std::string>& cells = sheet.rows[row];
-        if (cells.size() <= column) cells.resize(column + 1);
+        if (cells.size() <= column) {
+          cellSlots_ += column + 1 - cells.size();
+          if (cellSlots_ > kMaxCells) {
+            error = part + ": too many cells (more than " + std::to_string(kMaxCells) + " up to row " +
+                    std::to_string(row + 1) + ")";
+            return false;
+          }
+          cells.resize(column + 1);
+        }
         cells[column] = std::move(text);
       }
     }
@@ -380,6 +391,7 @@ class WorkbookReader {
 
   const ZipArchive& zip_;
   std::vector<std::string> shared_;
+  size_t cellSlots_ = 0;  // cells the rows hold so far, empty ones included
 };
 
 }  // namespace

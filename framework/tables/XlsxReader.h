@@ -4,8 +4,8 @@
 // ("C7") decides its place, so missing cells and rows read as empty. Numbers keep the text the file
 // stores, booleans read "TRUE" / "FALSE". Excel's "_xHHHH_" escapes are decoded.
 //
-// Anything unreadable (not a zip, a part missing, bad XML, a bad reference, an oversized part) gives
-// an error text and no sheet.
+// Anything unreadable (not a zip, a part missing, bad XML, a bad reference, an oversized part, more
+// cells than a sheet may hold) gives an error text and no sheet.
 
 #include <cstddef>
 #include <filesystem>

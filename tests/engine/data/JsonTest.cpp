@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -304,6 +305,20 @@ TEST(JsonRecord, WriteThenReadGivesTheSameRecord) {
   const JsonValue written = engine::ToJson(s);
   ASSERT_NE(written.Find("extra"), nullptr);
   EXPECT_EQ(engine::WriteJson(*written.Find("extra")), R"({"any":[1,"thing",0.50]})");
+}
+
+TEST(JsonRecord, NegativeZeroKeepsItsSignThroughText) {
+  Scalars s;
+  s.ratio = -0.0f;
+  s.speed = -0.0;
+  Scalars t;
+  t.ratio = t.speed = 1;
+  std::string error;
+  ASSERT_TRUE(engine::FromJsonText(engine::ToJsonText(s), t, error)) << error;
+  EXPECT_EQ(t.ratio, 0.0f);
+  EXPECT_TRUE(std::signbit(t.ratio)) << engine::ToJsonText(s);
+  EXPECT_EQ(t.speed, 0.0);
+  EXPECT_TRUE(std::signbit(t.speed)) << engine::ToJsonText(s);
 }
 
 TEST(JsonRecord, MissingUnknownAndNullKeysKeepDefaults) {

@@ -302,6 +302,9 @@ TEST_F(Language, MalformedWorkbooksGiveAClearErrorAndAnEmptyTable) {
     return parts;
   };
   const auto good = HandWorkbook(valid);
+  // A few hundred bytes once compressed, but every row reaches the last column.
+  std::string farCells;
+  for (int r = 0; r < 200; ++r) farCells += "<row><c r=\"XFD\"><v>1</v></c></row>";
   WriteWorkbook(Temp("real.xlsx"), {{{"Key", "English"}, {"a", "A"}}}, false);
   const std::string real = ReadBytes(Temp("real.xlsx"));
   struct Case {
@@ -341,6 +344,7 @@ TEST_F(Language, MalformedWorkbooksGiveAClearErrorAndAnEmptyTable) {
       {"a bad row number", HandWorkbook("<row r=\"0\"><c><v>1</v></c></row>"), "", "bad row number \"0\""},
       {"a row beyond the sheet", HandWorkbook("<row r=\"1048577\"><c><v>1</v></c></row>"), "",
        "bad row number \"1048577\""},
+      {"cells spread too thin to hold", HandWorkbook(farCells), "", "too many cells"},
   };
   const auto path = Temp("bad.xlsx");
   for (const Case& c : cases) {
