@@ -214,6 +214,30 @@ std::string Describe(const JsonValue& v) {
   return "value";
 }
 
+// Follows a JSON text byte by byte and tells which bytes belong to a string literal (its quotes
+// included), so that scans for numbers or brackets skip what strings hold.
+class StringTracker {
+ public:
+  bool InString(char c) {
+    if (inString_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        inString_ = false;
+      }
+      return true;
+    }
+    inString_ = c == '"';
+    return inString_;
+  }
+
+ private:
+  bool inString_ = false;
+  bool escaped_ = false;
+};
+
 // A number outside strings that a double cannot hold: its place among the document's numbers and
 // its text.
 struct HugeNumber {
@@ -229,20 +253,10 @@ std::vector<HugeNumber> MaskHugeNumbers(std::string_view text, std::string& mask
   masked.assign(text);
   std::vector<HugeNumber> found;
   std::size_t ordinal = 0;
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      ++i;
-    } else if (c == '"') {
-      inString = true;
+    if (strings.InString(c)) {
       ++i;
     } else if (c == '-' || IsDigit(c)) {
       std::size_t end = i;
@@ -358,20 +372,11 @@ class DomBuilder {
 // Offset of the bracket that opens level kJsonMaxDepth + 1; the text before it is valid JSON.
 std::size_t TooDeepOffset(std::string_view text) {
   int depth = 0;
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
+    if (strings.InString(c)) continue;
+    if (c == '[' || c == '{') {
       if (++depth > kJsonMaxDepth) return i;
     } else if (c == ']' || c == '}') {
       --depth;

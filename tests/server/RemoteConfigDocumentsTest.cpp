@@ -40,23 +40,7 @@ CommConfigWithDraw LoadWithdrawConfigDocument() {
 
 TEST(CommonConfigDocument, FillsEverySection) {
   const CommConfigBean config = LoadCommonConfigDocument();
-  const std::vector<std::pair<const char*, bool>> sections = {
-      {"Blast_Section", config.Blast_Section != nullptr},
-      {"PK_Section", config.PK_Section != nullptr},
-      {"Redpack_Section", config.Redpack_Section != nullptr},
-      {"Piggy_Bank_Section", config.Piggy_Bank_Section != nullptr},
-      {"Golden_Egg_Section", config.Golden_Egg_Section != nullptr},
-      {"Daily_Quest_Section", config.Daily_Quest_Section != nullptr},
-      {"Setting_Up_Section", config.Setting_Up_Section != nullptr},
-      {"Lottery_Section", config.Lottery_Section != nullptr},
-      {"Lucky_Turntable_Section", config.Lucky_Turntable_Section != nullptr},
-      {"GameUpdate", config.GameUpdate != nullptr},
-      {"Withdraw_New", config.Withdraw_New != nullptr},
-      {"special_generate", config.Blast_Section && config.Blast_Section->special_generate},
-      {"turntable_weight",
-       config.Lucky_Turntable_Section && config.Lucky_Turntable_Section->turntable_weight},
-  };
-  for (const auto& [name, present] : sections) EXPECT_TRUE(present) << name;
+  EXPECT_EQ(servertest::MissingConfigSections(config), std::vector<std::string>{});
   ASSERT_TRUE(config.Blast_Section && config.Blast_Section->special_generate && config.PK_Section);
   EXPECT_FALSE(config.channels.empty());
   EXPECT_GT(config.rv_amount_limit, 0);
