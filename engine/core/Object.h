@@ -1,11 +1,8 @@
 #pragma once
 // Objects that can die hand out weak handles. Each Object owns a small reference-counted token;
 // handles share the token, and the Object's destructor clears it, so a handle kept past the
-// object's death reads empty instead of dangling. Objects live and die on the main thread, and only
-// there is a ref asked whether its object is alive. The count is atomic so that a LifeRef taken on
-// the main thread may be copied and dropped on another (work handed back through ThreadManager).
+// object's death reads empty instead of dangling. Single-threaded by design: the counts are plain.
 
-#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -16,7 +13,7 @@ class Object;
 /// Shared between an Object and every handle to it; `target` is cleared when the object dies.
 struct LifeToken {
   Object* target = nullptr;
-  std::atomic<uint32_t> refs = 0;
+  uint32_t refs = 0;
 };
 
 /// A counted reference to a LifeToken: the building block of every weak handle.
@@ -41,10 +38,10 @@ class LifeRef {
 
  private:
   void Retain() {
-    if (token_ != nullptr) token_->refs.fetch_add(1, std::memory_order_relaxed);
+    if (token_ != nullptr) ++token_->refs;
   }
   void Release() {
-    if (token_ != nullptr && token_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete token_;
+    if (token_ != nullptr && --token_->refs == 0) delete token_;
     token_ = nullptr;
   }
 
@@ -61,7 +58,7 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() {
     token_->target = nullptr;
-    if (token_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete token_;
+    if (--token_->refs == 0) delete token_;
   }
 
   LifeRef Life() const { return LifeRef(token_); }

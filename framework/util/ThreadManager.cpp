@@ -13,19 +13,38 @@ void ThreadManager::OnAwake() {
   mainThreadId = std::this_thread::get_id();
 }
 
+ThreadManager::OwnerTicket ThreadManager::Ticket(const engine::Object& owner) {
+  if (auto it = tickets_.find(&owner); it != tickets_.end()) {
+    if (owners_.at(it->second).Alive()) return it->second;
+    owners_.erase(it->second);  // an earlier object at the same address has died
+    tickets_.erase(it);
+  }
+  if (owners_.size() >= purgeAt_) {  // forget the tickets of owners that died
+    std::erase_if(owners_, [](const auto& entry) { return !entry.second.Alive(); });
+    std::erase_if(tickets_, [this](const auto& entry) { return !owners_.contains(entry.second); });
+    purgeAt_ = 2 * owners_.size() + 64;
+  }
+  const OwnerTicket ticket = nextTicket_++;
+  owners_.emplace(ticket, owner.Life());
+  tickets_.emplace(&owner, ticket);
+  return ticket;
+}
+
 bool ThreadManager::Run(Work& work) {
-  if (work.owner.Empty()) {
-    engine::LogError("ThreadManager.runOnMainThread needs an owner; the action is dropped");
+  const auto owner = owners_.find(work.owner);
+  if (owner == owners_.end()) {
+    engine::LogError(
+        "ThreadManager.runOnMainThread needs an owner (a ticket from Ticket); the action is dropped");
     return false;
   }
-  if (!work.owner.Alive()) return false;
+  if (!owner->second.Alive()) return false;
   work.action();
   return true;
 }
 
-void ThreadManager::runOnMainThread(engine::LifeRef owner, std::function<void()> action) {
+void ThreadManager::runOnMainThread(OwnerTicket owner, std::function<void()> action) {
   if (!action) return;
-  Work work{std::move(owner), std::move(action)};
+  Work work{owner, std::move(action)};
   if (std::this_thread::get_id() == mainThreadId) {
     Run(work);
     return;

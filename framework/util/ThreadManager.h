@@ -3,13 +3,16 @@
 // runOnMainThread; the main thread runs the queued actions in order, at most one per frame. Take
 // the pointer from Instance() on the main thread and pass it to the worker: the instance lookup
 // itself is main-thread only, and the manager must outlive the worker's calls. Each action names its
-// owner by a LifeRef taken on the main thread (`owner->Life()`, handed to the worker, which may copy
-// it): an action whose owner has died by its turn is dropped unrun and the next one is served.
+// owner by a ticket taken on the main thread (`Ticket(*owner)`, a plain number the worker may copy
+// freely, so no object's life count is ever touched off the main thread): an action whose owner has
+// died by its turn is dropped unrun and the next one is served.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "framework/singletons/SingletonGetMono.h"
@@ -22,9 +25,15 @@ class ThreadManager : public SingletonGetMono<ThreadManager> {
   ThreadManager() = default;
   ThreadManager(const ThreadManager& other);
 
-  /// On the main thread: runs `action` now if `owner` lives. On any other thread: queues it for the
-  /// main thread. An empty `owner` is refused (logged on the main thread).
-  void runOnMainThread(engine::LifeRef owner, std::function<void()> action);
+  /// Names an owner of work handed back from other threads; 0 names nobody.
+  using OwnerTicket = uint64_t;
+
+  /// On the main thread: the ticket of `owner` (the same one while it lives).
+  OwnerTicket Ticket(const engine::Object& owner);
+  /// On the main thread: runs `action` now if the ticket's owner lives. On any other thread: queues it
+  /// for the main thread. Ticket 0, or one this manager never gave, is refused (logged on the main
+  /// thread).
+  void runOnMainThread(OwnerTicket owner, std::function<void()> action);
   /// Actions waiting for the main thread.
   size_t PendingCount() const;
 
@@ -37,14 +46,19 @@ class ThreadManager : public SingletonGetMono<ThreadManager> {
 
  private:
   struct Work {
-    engine::LifeRef owner;
+    OwnerTicket owner = 0;
     std::function<void()> action;
   };
   /// Runs `work` when its owner lives; false when it was dropped.
-  static bool Run(Work& work);
+  bool Run(Work& work);
 
   mutable std::mutex mutex_;
   std::deque<Work> mMainQueue;
+  // Main thread only: the owners behind the tickets, and the ticket of each owner.
+  std::unordered_map<OwnerTicket, engine::LifeRef> owners_;
+  std::unordered_map<const engine::Object*, OwnerTicket> tickets_;
+  OwnerTicket nextTicket_ = 1;
+  size_t purgeAt_ = 64;
 };
 
 }  // namespace candrel

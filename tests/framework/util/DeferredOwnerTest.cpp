@@ -68,11 +68,15 @@ TEST_F(DeferredOwner, ThreadManagerDropsTheWorkOfADeadOwnerAndServesTheNextAtOnc
   engine.Tick(0.01f);
   Listener* doomed = NewListener("Doomed");
   Listener* keeper = NewListener("Keeper");
-  // The owners' references are taken here, on the main thread; the worker only carries them.
-  std::thread([manager, doomed, keeper, doomedLife = doomed->Life(), keeperLife = keeper->Life()] {
+  // The owners' tickets are taken here, on the main thread; the worker only carries them.
+  const ThreadManager::OwnerTicket doomedTicket = manager->Ticket(*doomed);
+  const ThreadManager::OwnerTicket keeperTicket = manager->Ticket(*keeper);
+  EXPECT_NE(doomedTicket, keeperTicket);
+  EXPECT_EQ(manager->Ticket(*keeper), keeperTicket) << "one ticket per living owner";
+  std::thread([=] {
     for (int i = 0; i < 2; ++i)
-      manager->runOnMainThread(doomedLife, [doomed] { doomed->heard.push_back(1); });
-    manager->runOnMainThread(keeperLife, [keeper] { keeper->heard.push_back(2); });
+      manager->runOnMainThread(doomedTicket, [doomed] { doomed->heard.push_back(1); });
+    manager->runOnMainThread(keeperTicket, [keeper] { keeper->heard.push_back(2); });
   }).join();
   ASSERT_EQ(manager->PendingCount(), 3u);
   engine.DestroyImmediate(doomed->node());
@@ -85,8 +89,8 @@ TEST_F(DeferredOwner, ThreadManagerRefusesWorkWithoutOwner) {
   ThreadManager* manager = engine.CreateNode("ThreadManager")->AddComponent<ThreadManager>();
   engine.Tick(0.01f);
   int ran = 0;
-  manager->runOnMainThread(engine::LifeRef(), [&] { ++ran; });  // on the main thread
-  std::thread([manager, &ran] { manager->runOnMainThread(engine::LifeRef(), [&ran] { ++ran; }); }).join();
+  manager->runOnMainThread(0, [&] { ++ran; });  // on the main thread
+  std::thread([manager, &ran] { manager->runOnMainThread(0, [&ran] { ++ran; }); }).join();
   engine.RunFor(0.05, 0.01f);
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(logs.Count(LogLevel::Error), 2);

@@ -23,7 +23,7 @@ TEST_F(MainThread, TheManagerExistsOnceASceneProvidesIt) {
 TEST_F(MainThread, OnTheMainThreadAnActionRunsAtOnce) {
   ThreadManager* manager = engine.CreateNode("ThreadManager")->AddComponent<ThreadManager>();
   int ran = 0;
-  manager->runOnMainThread(manager->Life(), [&] { ++ran; });
+  manager->runOnMainThread(manager->Ticket(*manager), [&] { ++ran; });
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(manager->PendingCount(), 0u);
 }
@@ -33,7 +33,7 @@ TEST_F(MainThread, WorkerActionsRunOnTheMainThreadOnePerFrameInOrder) {
   engine.Tick(0.01f);  // started
   std::vector<int> order;
   std::vector<std::thread::id> ranOn;
-  std::thread worker([&, life = manager->Life()] {
+  std::thread worker([&, life = manager->Ticket(*manager)] {
     for (int i = 0; i < 3; ++i)
       manager->runOnMainThread(life, [&, i] {
         order.push_back(i);
@@ -57,12 +57,15 @@ TEST_F(MainThread, AnActionThatQueuesMoreFromAWorkerIsServedNextFrame) {
   ThreadManager* manager = engine.CreateNode("ThreadManager")->AddComponent<ThreadManager>();
   engine.Tick(0.01f);
   int stage = 0;
-  std::thread([&, life = manager->Life()] { manager->runOnMainThread(life, [&] { stage = 1; }); }).join();
+  std::thread([&, life = manager->Ticket(*manager)] {
+    manager->runOnMainThread(life, [&] { stage = 1; });
+  }).join();
   engine.Tick(0.01f);
   EXPECT_EQ(stage, 1);
   // From the main thread, inside an Update: runs at once, not queued.
-  std::thread([&, life = manager->Life()] {
-    manager->runOnMainThread(life, [&] { manager->runOnMainThread(manager->Life(), [&] { stage = 2; }); });
+  std::thread([&, life = manager->Ticket(*manager)] {
+    manager->runOnMainThread(
+        life, [&] { manager->runOnMainThread(manager->Ticket(*manager), [&] { stage = 2; }); });
   }).join();
   engine.Tick(0.01f);
   EXPECT_EQ(stage, 2);
