@@ -178,21 +178,9 @@ bool TweenWorld::IsPlaying(const TweenCore& t) const {
 
 // ---- liveness and callbacks ----
 
-const TweenCore& TweenWorld::Root(const TweenCore& t) {
-  const TweenCore* r = &t;
-  while (r->parent != nullptr) r = r->parent;
-  return *r;
-}
-
-TweenCore& TweenWorld::Root(TweenCore& t) {
-  return const_cast<TweenCore&>(Root(static_cast<const TweenCore&>(t)));
-}
-
-// Whether `t` may go on: not killed (nor its sequence), target alive. A top-level tween whose target
-// died is killed silently; a nested one is marked lost and skipped by its sequence from then on.
-bool TweenWorld::Usable(TweenCore& t) {
-  if (t.lost || Root(t).killed) return false;
-  if (TargetOk(t)) return true;
+// A top-level tween whose target died is killed silently; a nested one is marked lost and skipped by
+// its sequence from then on.
+bool TweenWorld::Lose(TweenCore& t) {
   if (t.parent != nullptr) {
     t.lost = true;
   } else {

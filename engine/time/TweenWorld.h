@@ -91,14 +91,26 @@ class TweenWorld {
     uint32_t generation = 0;
   };
 
-  static const TweenCore& Root(const TweenCore& t);
-  static TweenCore& Root(TweenCore& t);
+  static const TweenCore& Root(const TweenCore& t) {
+    const TweenCore* r = &t;
+    while (r->parent != nullptr) r = r->parent;
+    return *r;
+  }
+  static TweenCore& Root(TweenCore& t) {
+    return const_cast<TweenCore&>(Root(static_cast<const TweenCore&>(t)));
+  }
 
   static bool TargetOk(const TweenCore& t) { return !t.bound || t.target.Alive(); }
 
   // Whether `t` may go on: not killed (nor its sequence), target alive. A top-level tween whose target
   // died is killed silently; a nested one is marked lost and skipped by its sequence from then on.
-  bool Usable(TweenCore& t);
+  // Inline: every step asks it, several times.
+  bool Usable(TweenCore& t) {
+    if (t.lost || Root(t).killed) return false;
+    return TargetOk(t) || Lose(t);
+  }
+  /// The target of `t` has died: marks or kills it; always false.
+  bool Lose(TweenCore& t);
 
   static void Invoke(std::function<void()>& fn);
   static void Call(std::function<void()>& slot);
