@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -131,19 +130,39 @@ std::string Join(const std::vector<std::string_view>& items) {
   return out;
 }
 
+// The directive of one line, if it is `#include <path>` or `#include "path"` (blanks allowed around
+// the '#'); false otherwise.
+bool ParseDirective(std::string_view line, bool& angled, std::string& path) {
+  std::size_t i = 0;
+  const auto blanks = [&] {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  };
+  blanks();
+  if (i >= line.size() || line[i] != '#') return false;
+  ++i;
+  blanks();
+  if (line.substr(i, 7) != "include") return false;
+  i += 7;
+  blanks();
+  if (i >= line.size() || (line[i] != '<' && line[i] != '"')) return false;
+  angled = line[i] == '<';
+  const std::size_t close = line.find(angled ? '>' : '"', ++i);
+  if (close == std::string_view::npos) return false;
+  path = std::string(line.substr(i, close - i));
+  return true;
+}
+
 // Every #include directive of a source, in order: a line whose first non-blank character is '#'.
 std::vector<Include> ParseIncludes(std::string_view source) {
-  static const std::regex kDirective(R"(^\s*#\s*include\s*([<"])([^>"]*)[>"])");
   std::vector<Include> includes;
   int number = 0;
   for (std::size_t start = 0; start < source.size();) {
-    auto end = std::min(source.find('\n', start), source.size());
-    std::string line(source.substr(start, end - start));
+    const auto end = std::min(source.find('\n', start), source.size());
     ++number;
-    std::smatch match;
-    if (line.find("include") != std::string::npos && std::regex_search(line, match, kDirective)) {
-      includes.push_back({number, match[1] == "<", match[2]});
-    }
+    bool angled = false;
+    std::string path;
+    if (ParseDirective(source.substr(start, end - start), angled, path))
+      includes.push_back({number, angled, path});
     start = end + 1;
   }
   return includes;
