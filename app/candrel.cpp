@@ -4,6 +4,7 @@
 // `--stats` adds, when the run ends, the main thread's CPU time per frame and the memory used.
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,17 +157,19 @@ double PeakMemoryMiB() {
   return 0;
 }
 
-/// The --stats lines: frame costs, then the C++ heap beside the whole process's resident peak.
+/// The --stats lines: frame costs, then the C++ heap beside all of malloc and the resident peak.
 void PrintStats(const candrel::FrameStats& frames) {
   if (!frames.enabled()) return;
   const candrel::HeapFigures heap = candrel::CountedHeap();
+  const struct mallinfo2 all = mallinfo2();  // every caller's blocks: SDL, the GL stack, fonts
   constexpr double kMiB = 1024.0 * 1024.0;
   std::printf("%s", frames.Report().c_str());
   std::printf(
-      "stats: C++ heap (operator new) peak %.1f MiB, live %.1f MiB, %llu allocations; resident peak "
-      "%.1f MiB (VmHWM: the heap, SDL, the graphics driver, fonts and code)\n",
+      "stats: C++ heap (operator new) peak %.1f MiB, live %.1f MiB, %llu allocations; malloc in use "
+      "%.1f MiB; resident peak %.1f MiB (VmHWM: the heap, SDL, the graphics driver, fonts and code)\n",
       static_cast<double>(heap.peakBytes) / kMiB, static_cast<double>(heap.liveBytes) / kMiB,
-      static_cast<unsigned long long>(heap.allocations), PeakMemoryMiB());
+      static_cast<unsigned long long>(heap.allocations),
+      static_cast<double>(all.uordblks + all.hblkhd) / kMiB, PeakMemoryMiB());
   std::fflush(stdout);
 }
 

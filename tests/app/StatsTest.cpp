@@ -89,7 +89,7 @@ Report Parse(const std::string& out) {
   }
   static const std::regex heap(
       R"(stats: C\+\+ heap \(operator new\) peak ([0-9.]+) MiB, live ([0-9.]+) MiB, \d+ allocations; )"
-      R"(resident peak ([0-9.]+) MiB)");
+      R"(malloc in use [0-9.]+ MiB; resident peak ([0-9.]+) MiB)");
   if (std::regex_search(out, m, heap)) {
     r.heapFound = true;
     r.heapPeak = std::stod(m[1]);
