@@ -12,10 +12,14 @@ namespace candrel {
 
 namespace {
 
-uint64_t ThreadCpuNanoseconds() {
+uint64_t CpuNanoseconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+uint64_t ThreadCpuNanoseconds() {
+  return CpuNanoseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 double Ms(uint64_t ns) {
@@ -57,6 +61,12 @@ uint64_t CostHistogram::Percentile(double fraction) const {
   return max_;
 }
 
+FrameStats::FrameStats(bool enabled) : enabled_(enabled) {
+  if (!enabled_) return;
+  threadAtStart_ = ThreadCpuNanoseconds();
+  processAtStart_ = CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
 void FrameStats::Begin(Part) {
   if (enabled_) started_ = ThreadCpuNanoseconds();
 }
@@ -74,13 +84,17 @@ void FrameStats::EndFrame() {
 }
 
 std::string FrameStats::Report() const {
-  char line[320];
+  const uint64_t thread = ThreadCpuNanoseconds() - threadAtStart_;
+  const uint64_t process = CpuNanoseconds(CLOCK_PROCESS_CPUTIME_ID) - processAtStart_;
+  char line[400];
   std::snprintf(line, sizeof line,
                 "stats: %llu frames; main-thread CPU per frame (engine tick + draw): p50 %.3f ms, p99 %.3f "
-                "ms, max %.3f ms; tick p50 %.3f p99 %.3f ms; draw p50 %.3f p99 %.3f ms\n",
+                "ms, max %.3f ms; tick p50 %.3f p99 %.3f ms; draw p50 %.3f p99 %.3f ms; run CPU: main thread "
+                "%.3f s, all threads %.3f s\n",
                 static_cast<unsigned long long>(total_.Count()), Ms(total_.Percentile(0.5)),
                 Ms(total_.Percentile(0.99)), Ms(total_.Max()), Ms(tick_.Percentile(0.5)),
-                Ms(tick_.Percentile(0.99)), Ms(draw_.Percentile(0.5)), Ms(draw_.Percentile(0.99)));
+                Ms(tick_.Percentile(0.99)), Ms(draw_.Percentile(0.5)), Ms(draw_.Percentile(0.99)),
+                static_cast<double>(thread) / 1e9, static_cast<double>(process) / 1e9);
   return line;
 }
 

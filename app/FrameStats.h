@@ -34,8 +34,8 @@ class FrameStats {
  public:
   enum Part { kTick, kDraw };
 
-  /// Disabled stats measure nothing and cost one branch per call.
-  explicit FrameStats(bool enabled) : enabled_(enabled) {}
+  /// Disabled stats measure nothing and cost one branch per call. The run's CPU totals start here.
+  explicit FrameStats(bool enabled);
 
   /// Brackets work of `part` in the current frame; a frame may tick several times.
   void Begin(Part part);
@@ -48,11 +48,14 @@ class FrameStats {
   const CostHistogram& tick() const { return tick_; }
   const CostHistogram& draw() const { return draw_; }
 
-  /// One line: the frame count and the percentiles of the frames' costs, naming what is measured.
+  /// One line: the frame count, the percentiles of the frames' costs, naming what is measured, and
+  /// the CPU time of the main thread and of all threads since construction (a software GL driver
+  /// rasterises on threads of its own, which the frames' figures do not see).
   std::string Report() const;
 
  private:
   bool enabled_;
+  uint64_t threadAtStart_ = 0, processAtStart_ = 0;
   uint64_t started_ = 0;
   std::array<uint64_t, 2> spent_{};  // this frame's nanoseconds per part
   CostHistogram total_, tick_, draw_;

@@ -71,6 +71,7 @@ struct Report {
   std::string out;
   bool framesFound = false, heapFound = false;
   double frames = 0, p50 = 0, p99 = 0, max = 0, heapPeak = 0, heapLive = 0, resident = 0;
+  double mainCpu = 0, allCpu = 0;
 };
 
 Report Parse(const std::string& out) {
@@ -79,13 +80,16 @@ Report Parse(const std::string& out) {
   std::smatch m;
   static const std::regex frames(
       R"(stats: (\d+) frames; main-thread CPU per frame \(engine tick \+ draw\): p50 ([0-9.]+) ms, p99 )"
-      R"(([0-9.]+) ms, max ([0-9.]+) ms; tick p50 [0-9.]+ p99 [0-9.]+ ms; draw p50 [0-9.]+ p99 [0-9.]+ ms)");
+      R"(([0-9.]+) ms, max ([0-9.]+) ms; tick p50 [0-9.]+ p99 [0-9.]+ ms; draw p50 [0-9.]+ p99 [0-9.]+ ms; )"
+      R"(run CPU: main thread ([0-9.]+) s, all threads ([0-9.]+) s)");
   if (std::regex_search(out, m, frames)) {
     r.framesFound = true;
     r.frames = std::stod(m[1]);
     r.p50 = std::stod(m[2]);
     r.p99 = std::stod(m[3]);
     r.max = std::stod(m[4]);
+    r.mainCpu = std::stod(m[5]);
+    r.allCpu = std::stod(m[6]);
   }
   static const std::regex heap(
       R"(stats: C\+\+ heap \(operator new\) peak ([0-9.]+) MiB, live ([0-9.]+) MiB, \d+ allocations; )"
@@ -131,6 +135,7 @@ void ExpectSane(const Report& r) {
   EXPECT_GT(r.frames, 0) << r.out;
   EXPECT_LE(r.p50, r.p99) << r.out;
   EXPECT_LE(r.p99, r.max) << r.out;
+  EXPECT_LE(r.mainCpu, r.allCpu + 0.001) << r.out;  // both printed to a thousandth
   EXPECT_GT(r.heapPeak, 0) << r.out;
   EXPECT_LE(r.heapLive, r.heapPeak) << r.out;
   EXPECT_LE(r.heapPeak, r.resident) << r.out;
