@@ -1,8 +1,10 @@
 // Candrel. By default it opens the window; with no display it says so and plays headless.
 // `candrel --headless --bot --seconds 120 --seed N` plays the board with the bot for that much game
 // time at a fixed step and prints a summary; the same seed gives the same summary.
+// `--stats` adds, when the run ends, the main thread's CPU time per frame and the memory used.
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/HeadlessBot.h"
+#include "app/HeapCounter.h"
 #include "app/NextLevelOnWin.h"
 #include "app/RegisterGame.h"
 #include "battle/CombatControl.h"
@@ -52,7 +56,8 @@ struct Options {
   std::filesystem::path data = "data";
   std::string screenshot;  // saved when a timed window run ends
   std::filesystem::path script;
-  std::string font;  // empty: found through fontconfig
+  std::string font;    // empty: found through fontconfig
+  bool stats = false;  // report frame costs and memory when the run ends
 };
 
 /// A scripted window run: timed taps on cells, screenshots and the end, at fixed steps of game time
@@ -104,6 +109,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       o.bot = true;
       continue;
     }
+    if (a == "--stats") {
+      o.stats = true;
+      continue;
+    }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
         a != "--script" && a != "--font") {
       error = "unknown option " + a;
@@ -146,6 +155,22 @@ double PeakMemoryMiB() {
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
   return 0;
+}
+
+/// The --stats lines: frame costs, then the C++ heap beside all of malloc and the resident peak.
+void PrintStats(const candrel::FrameStats& frames) {
+  if (!frames.enabled()) return;
+  const candrel::HeapFigures heap = candrel::CountedHeap();
+  const struct mallinfo2 all = mallinfo2();  // every caller's blocks: SDL, the GL stack, fonts
+  constexpr double kMiB = 1024.0 * 1024.0;
+  std::printf("%s", frames.Report().c_str());
+  std::printf(
+      "stats: C++ heap (operator new) peak %.1f MiB, live %.1f MiB, %llu allocations; malloc in use "
+      "%.1f MiB; resident peak %.1f MiB (VmHWM: the heap, SDL, the graphics driver, fonts and code)\n",
+      static_cast<double>(heap.peakBytes) / kMiB, static_cast<double>(heap.liveBytes) / kMiB,
+      static_cast<unsigned long long>(heap.allocations),
+      static_cast<double>(all.uordblks + all.hblkhd) / kMiB, PeakMemoryMiB());
+  std::fflush(stdout);
 }
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
@@ -216,13 +241,18 @@ int RunHeadless(const Options& o) {
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
+  candrel::FrameStats stats(o.stats);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
   for (int64_t f = 0; f < frames; ++f) {
     if (bot) bot->BeforeFrame();
+    stats.Begin(candrel::FrameStats::kTick);
     engine.Tick(kStep);
+    stats.End(candrel::FrameStats::kTick);
+    stats.EndFrame();
     if (bot) bot->AfterFrame();
   }
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
+  PrintStats(stats);
   return 0;
 }
 
@@ -289,11 +319,16 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
+  candrel::FrameStats stats(o.stats);
   size_t next = 0;
-  while (window->PumpEvents(engine) && next < script.size()) {
+  bool quit = false;
+  while (!quit && window->PumpEvents(engine) && next < script.size()) {
     for (; next < script.size() && script[next].at <= engine.time().time + 1e-6; ++next) {
       const ScriptLine& line = script[next];
-      if (line.command == "quit") return 0;
+      if (line.command == "quit") {
+        quit = true;
+        break;
+      }
       if (line.command == "bot") {
         if (!bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
       } else if (line.command == "tap") {
@@ -306,11 +341,18 @@ int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
         if (!SaveFrame(*window, *scene, line.argument)) return 1;
       }
     }
+    if (quit) break;
     if (bot) bot->BeforeFrame();
+    stats.Begin(candrel::FrameStats::kTick);
     engine.Tick(kStep);
+    stats.End(candrel::FrameStats::kTick);
     if (bot) bot->AfterFrame();
+    stats.Begin(candrel::FrameStats::kDraw);
     window->Render(engine);
+    stats.End(candrel::FrameStats::kDraw);
+    stats.EndFrame();
   }
+  PrintStats(stats);
   return 0;
 }
 
@@ -333,6 +375,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
 
   // Fixed steps of game time, caught up to the real clock (at most a quarter second at once).
+  candrel::FrameStats stats(o.stats);
   Uint64 last = SDL_GetTicks64();
   double owed = 0;
   while (window->PumpEvents(engine)) {
@@ -341,11 +384,16 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     last = now;
     while (owed >= kStep) {
       if (bot) bot->BeforeFrame();
+      stats.Begin(candrel::FrameStats::kTick);
       engine.Tick(kStep);
+      stats.End(candrel::FrameStats::kTick);
       if (bot) bot->AfterFrame();
       owed -= kStep;
     }
+    stats.Begin(candrel::FrameStats::kDraw);
     window->Render(engine);
+    stats.End(candrel::FrameStats::kDraw);
+    stats.EndFrame();
     if (o.secondsGiven && engine.time().time >= o.seconds) {
       if (!o.screenshot.empty() && !SaveFrame(*window, *scene, o.screenshot)) return 1;
       break;
@@ -354,6 +402,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   }
   if (bot) std::printf("%s", bot->Summary().c_str());
   if (o.secondsGiven) std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
+  PrintStats(stats);
   return 0;
 }
 
@@ -365,7 +414,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o, error)) {
     std::fprintf(stderr,
                  "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
-                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE]\n",
+                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE] [--stats]\n",
                  error.c_str());
     return 2;
   }
