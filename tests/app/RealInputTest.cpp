@@ -62,7 +62,10 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   }
   ASSERT_GE(target, 0) << "the opening board has a pair";
 
-  // The real window: xdotool waits for it to map, then clicks the cell through the X server.
+  // The real window: xdotool waits for it to map, then clicks the cell through the X server. The
+  // window maps before the game has built its scenes (slow under the sanitizers, on a loaded
+  // machine), and a click that lands before the board takes taps is not one, so it clicks again
+  // every 0.3 s of real time until the run ends; any click that reaches the board clears tiles.
   const std::string click = std::to_string(static_cast<int>(start[target].x)) + " " +
                             std::to_string(static_cast<int>(start[target].y));
   const std::string command =
@@ -74,8 +77,8 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       bin + "' --data '" + data +
       "' --seed 3 --seconds 4 --screenshot end.png > window.log 2>&1 & pid=\\$!; "
       "wid=\\$(xdotool search --sync --name '^Candrel$' | head -n 1); "
-      "xdotool mousemove --window \\$wid " +
-      click + " click 1; wait \\$pid\"";
+      "while kill -0 \\$pid 2>/dev/null; do xdotool mousemove --window \\$wid " +
+      click + " click 1 2>/dev/null; sleep 0.3; done; wait \\$pid\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::vector<Cell> end = ReadCells(dir.path() / "end.png.json");
   ASSERT_EQ(end.size(), 49u);
