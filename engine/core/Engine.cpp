@@ -157,6 +157,7 @@ Node* Engine::Adopt(std::unique_ptr<Node> tree, Node* parent) {
   if (parent != nullptr && parent->destroying_) parent = nullptr;
   Node* raw = tree.get();
   raw->parent_ = parent;
+  raw->MarkStale(Node::kAllStale);  // a tree read while detached is placed under a new parent
   (parent != nullptr ? parent->children_ : roots_).push_back(std::move(tree));
   Place(raw);
   raw->RefreshActivity();
@@ -238,6 +239,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::PrepareDestroy(Node* node) {
   node->destroying_ = true;
+  node->InvalidateLayout();  // its components no longer count
   // OnDisable may add components: walk by index and re-read the size.
   for (size_t i = 0; i < node->components_.size(); ++i) {
     Component* c = node->components_[i].get();
@@ -272,6 +274,7 @@ void Engine::DestroyNow(Component* c) {
   if (c->destroying_) return;
   ++tearingDown_;
   c->destroying_ = true;
+  if (c->node_ != nullptr) c->node_->InvalidateLayout();
   DeactivateComponent(c);
   RunOnDestroy(c);
   --tearingDown_;

@@ -89,13 +89,14 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   parent_ = parent;
   SiblingList().push_back(std::move(self));
   if (parent == nullptr) persistent_ = false;
+  MarkStale(kAllStale);
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetEulerAngles(worldEuler);
     const Vec3 ps = parent != nullptr ? parent->lossyScale() : Vec3::One();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   if (placed_) RefreshActivity();
 }
@@ -123,31 +124,49 @@ Node* Node::Find(std::string_view path) const {
   return const_cast<Node*>(current);
 }
 
-Affine Node::LocalToWorld() const {
+// Marking stops at a node already stale for `bits`: its descendants are stale too, since a node is
+// only refreshed after its parent.
+void Node::MarkStale(uint8_t bits) {
+  stale_ |= bits;
+  for (const auto& child : children_)
+    if ((child->stale_ & bits) != bits) child->MarkStale(bits);
+}
+
+void Node::RefreshWorld() const {
   const Affine local = Affine::FromTRS(localPosition_, localEuler_, localScale_);
-  return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+  if (parent_ == nullptr) {
+    world_ = {local, localEuler_, localScale_};
+  } else {
+    const WorldPose& p = parent_->World();
+    world_ = {p.matrix * local,
+              p.euler + localEuler_,
+              {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
+  }
+  stale_ &= static_cast<uint8_t>(~kWorldStale);
+}
+
+Affine Node::LocalToWorld() const {
+  return World().matrix;
 }
 
 Vec3 Node::position() const {
-  return parent_ != nullptr ? parent_->LocalToWorld().Apply(localPosition_) : localPosition_;
+  return parent_ != nullptr ? parent_->World().matrix.Apply(localPosition_) : localPosition_;
 }
 
 void Node::SetPosition(Vec3 world) {
-  localPosition_ = parent_ != nullptr ? parent_->LocalToWorld().Inverse().Apply(world) : world;
+  SetLocalPosition(parent_ != nullptr ? parent_->World().matrix.Inverse().Apply(world) : world);
 }
 
 Vec3 Node::eulerAngles() const {
-  return parent_ != nullptr ? parent_->eulerAngles() + localEuler_ : localEuler_;
+  return World().euler;
 }
 
 void Node::SetEulerAngles(Vec3 world) {
-  localEuler_ = parent_ != nullptr ? world - parent_->eulerAngles() : world;
+  SetLocalEulerAngles(parent_ != nullptr ? world - parent_->World().euler : world);
 }
 
 Vec3 Node::lossyScale() const {
-  if (parent_ == nullptr) return localScale_;
-  const Vec3 p = parent_->lossyScale();
-  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+  return World().scale;
 }
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
@@ -161,6 +180,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   // freed with the node.
   if (destroying_) raw->destroying_ = true;
   components_.push_back(std::move(component));
+  InvalidateLayout();  // a Canvas or RectTransform changes how the UI places this subtree
   if (placed_ && activeInHierarchy_ && !destroying_) engine_->ActivateComponent(raw);
   return raw;
 }
@@ -169,6 +189,7 @@ void Node::RemoveComponent(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [component](const auto& p) { return p.get() == component; });
   if (it != components_.end()) components_.erase(it);
+  InvalidateLayout();
 }
 
 std::unique_ptr<Node> Node::CloneTree() const {

@@ -4,6 +4,7 @@
 // holds a Handle. Nodes are made by Engine::CreateNode or Node::AddChild and freed by Destroy, which
 // takes effect at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,13 +55,24 @@ class Node final : public Object {
   Node* Find(std::string_view path) const;
   bool IsChildOf(const Node* ancestor) const;
 
-  // Transform. Rotations are Euler angles in degrees; the board and UI turn about z.
+  // Transform. Rotations are Euler angles in degrees; the board and UI turn about z. World values are
+  // cached: a change to a node's local transform or place in the tree marks it and everything below
+  // it stale, and the next read recomputes from the first fresh parent.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    TransformChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Vec3 position() const;
   void SetPosition(Vec3 world);
   /// World rotation as the sum of the chain's Euler angles (exact for turns about one axis).
@@ -69,8 +81,19 @@ class Node final : public Object {
   /// World scale as the product of the chain's scales (exact without skew).
   Vec3 lossyScale() const;
   Affine LocalToWorld() const;
-  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().Apply(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().Apply(world); }
+  Vec3 TransformPoint(Vec3 local) const { return World().matrix.Apply(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return World().matrix.Inverse().Apply(world); }
+
+  // The layout cached by the UI (rect transforms) from this node and its parents. It is marked stale
+  // with the transform, and by InvalidateLayout when something else it derives from changes (a rect
+  // transform's settings, the node's components). A stale node's descendants are all stale.
+  /// Marks the layout of this node and its descendants stale.
+  void InvalidateLayout() {
+    if ((stale_ & kLayoutStale) == 0) MarkStale(kLayoutStale);
+  }
+  bool layoutStale() const { return (stale_ & kLayoutStale) != 0; }
+  /// Records that this node's layout was recomputed; only valid once its parent's layout is fresh.
+  void MarkLayoutFresh() const { stale_ &= static_cast<uint8_t>(~kLayoutStale); }
 
   int sortingLayer() const { return sortingLayer_; }
   void SetSortingLayer(int layer) { sortingLayer_ = layer; }
@@ -142,6 +165,24 @@ class Node final : public Object {
   friend class Component;
   friend class Resources;
 
+  static constexpr uint8_t kWorldStale = 1;
+  static constexpr uint8_t kLayoutStale = 2;
+  static constexpr uint8_t kAllStale = kWorldStale | kLayoutStale;
+  struct WorldPose {
+    Affine matrix;
+    Vec3 euler;  // the sum of the chain's Euler angles
+    Vec3 scale;  // the product of the chain's scales
+  };
+  void TransformChanged() {
+    if (stale_ != kAllStale) MarkStale(kAllStale);
+  }
+  void MarkStale(uint8_t bits);
+  const WorldPose& World() const {
+    if ((stale_ & kWorldStale) != 0) RefreshWorld();
+    return world_;
+  }
+  void RefreshWorld() const;
+
   size_t SiblingCount() const;
   std::vector<std::unique_ptr<Node>>& SiblingList();
   void RefreshActivity();
@@ -156,6 +197,8 @@ class Node final : public Object {
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_ = Vec3::One();
+  mutable WorldPose world_;
+  mutable uint8_t stale_ = kAllStale;
   int sortingLayer_ = 0;
   int sortingOrder_ = 0;
   bool activeSelf_ = true;

@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSettings.h"
@@ -26,19 +29,9 @@ UiRect LocalRectIn(const RectTransform& rt, const UiRect& parent) {
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-const Node* UiRootOf(const Node& node) {
-  const Node* top = &node;
-  const Node* canvas = nullptr;
-  for (const Node* n = &node; n != nullptr; n = n->parent()) {
-    if (n->GetComponent<Canvas>() != nullptr) canvas = n;
-    top = n;
-  }
-  return canvas != nullptr ? canvas : top;
-}
-
-UiFrame FrameBelow(const Node& node, const Node* root) {
-  if (&node == root || node.parent() == nullptr) return UiRootFrame(node);
-  return UiChildFrame(FrameBelow(*node.parent(), root), node);
+// Bit for bit: a setter that leaves every bit as it was changes no frame.
+bool Same(Vec2 a, Vec2 b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 }  // namespace
@@ -76,32 +69,77 @@ UiFrame UiChildFrame(const UiFrame& parent, const Node& child) {
 }
 
 UiFrame UiFrameOf(const Node& node) {
-  return FrameBelow(node, UiRootOf(node));
+  RectTransform::Layout scratch;
+  return RectTransform::LayoutOf(node, scratch).frame;
+}
+
+// A fresh node has fresh parents, so a fresh rect transform answers at once; a stale one (or a node
+// without a rect transform) recomputes from its parent's layout, which recurses only as far as the
+// first fresh rect transform above. The chain above a UI root is refreshed too, so that marking the
+// layout of a node stale always reaches everything below it.
+const RectTransform::Layout& RectTransform::LayoutOf(const Node& node, Layout& scratch) {
+  const RectTransform* rt = node.GetComponent<RectTransform>();
+  const Vec2 screen = ScreenSize(node);
+  if (rt != nullptr && !node.layoutStale() && rt->layout_.screen == screen) return rt->layout_;
+  Layout above;
+  const Layout* parent = node.parent() != nullptr ? &LayoutOf(*node.parent(), above) : nullptr;
+  Layout& out = rt != nullptr ? rt->layout_ : scratch;
+  out.canvas = node.GetComponent<Canvas>() != nullptr;
+  out.canvasAbove = out.canvas || (parent != nullptr && parent->canvasAbove);
+  out.root = parent == nullptr || (out.canvas && !parent->canvasAbove);
+  out.screen = screen;
+  if (out.root) {
+    out.parentLocal = {};
+    out.frame = UiRootFrame(node);
+  } else {
+    out.parentLocal = parent->frame.local;
+    out.frame = UiChildFrame(parent->frame, node);
+  }
+  node.MarkLayoutFresh();
+  return out;
+}
+
+void RectTransform::Changed() {
+  if (node() != nullptr) node()->InvalidateLayout();
+}
+
+void RectTransform::SetPlacement(Vec2 anchoredPosition, Vec2 written) {
+  if (Same(anchoredPosition, anchoredPosition_) && Same(written, written_)) return;
+  anchoredPosition_ = anchoredPosition;
+  written_ = written;
+  Changed();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
-  anchorMin_ = v;
-  SyncLocalPosition();
+  SetAnchors(v, anchorMax_);
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
-  anchorMax_ = v;
-  SyncLocalPosition();
+  SetAnchors(anchorMin_, v);
 }
 
 void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
-  anchorMin_ = anchorMin;
-  anchorMax_ = anchorMax;
+  if (!Same(anchorMin, anchorMin_) || !Same(anchorMax, anchorMax_)) {
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    Changed();
+  }
   SyncLocalPosition();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
-  pivot_ = v;
+  if (!Same(v, pivot_)) {
+    pivot_ = v;
+    Changed();
+  }
   SyncLocalPosition();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
-  sizeDelta_ = v;
+  if (!Same(v, sizeDelta_)) {
+    sizeDelta_ = v;
+    Changed();
+  }
   SyncLocalPosition();
 }
 
@@ -112,41 +150,52 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
-  anchoredPosition_ = p;
-  if (node() == nullptr) return;
+  if (node() == nullptr) {
+    anchoredPosition_ = p;
+    return;
+  }
   const Vec3 local = node()->localPosition();
-  written_ = {local.x, local.y};  // nothing pending: the new value stands as given
+  SetPlacement(p, {local.x, local.y});  // nothing pending: the new value stands as given
   SyncLocalPosition();
 }
 
 void RectTransform::SetSize(Vec2 size) {
-  const UiRect parent =
-      node() == nullptr || IsUiRoot(*node()) ? UiRect{} : UiFrameOf(*node()->parent()).local;
-  sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
-                size.y - (anchorMax_.y - anchorMin_.y) * parent.height};
-  SyncLocalPosition();
+  UiRect parent;
+  if (node() != nullptr) {
+    Layout scratch;
+    if (const Layout& layout = LayoutOf(*node(), scratch); !layout.root) parent = layout.parentLocal;
+  }
+  SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * parent.width,
+                size.y - (anchorMax_.y - anchorMin_.y) * parent.height});
 }
 
 void RectTransform::StretchToParent() {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  sizeDelta_ = {0, 0};
+  if (!Same(anchorMin_, {0, 0}) || !Same(anchorMax_, {1, 1}) || !Same(sizeDelta_, {0, 0})) {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    sizeDelta_ = {0, 0};
+    Changed();
+  }
   SetAnchoredPosition({0, 0});
 }
 
 UiRect RectTransform::localRect() const {
   if (node() == nullptr) return LocalRectIn(*this, {});
-  return UiFrameOf(*node()).local;
+  Layout scratch;
+  return LayoutOf(*node(), scratch).frame.local;
 }
 
 UiRect RectTransform::Rect() const {
   if (node() == nullptr) return LocalRectIn(*this, {});
-  const UiFrame f = UiFrameOf(*node());
+  Layout scratch;
+  const UiFrame& f = LayoutOf(*node(), scratch).frame;
   return TransformRect(f.toCanvas, f.local);
 }
 
 void RectTransform::GetCanvasCorners(Vec2 (&out)[4]) const {
-  const UiFrame f = node() != nullptr ? UiFrameOf(*node()) : UiFrame{{}, LocalRectIn(*this, {})};
+  Layout scratch;
+  const UiFrame f =
+      node() != nullptr ? LayoutOf(*node(), scratch).frame : UiFrame{{}, LocalRectIn(*this, {})};
   const UiRect& r = f.local;
   out[0] = f.toCanvas.Apply({r.x, r.y});
   out[1] = f.toCanvas.Apply({r.x, r.yMax()});
@@ -156,11 +205,14 @@ void RectTransform::GetCanvasCorners(Vec2 (&out)[4]) const {
 
 Vec2 RectTransform::canvasPosition() const {
   if (node() == nullptr) return {};
-  return UiFrameOf(*node()).toCanvas.Apply({0, 0});
+  Layout scratch;
+  return LayoutOf(*node(), scratch).frame.toCanvas.Apply({0, 0});
 }
 
 void RectTransform::SetCanvasPosition(Vec2 point) {
-  if (node() == nullptr || IsUiRoot(*node())) return;
+  if (node() == nullptr) return;
+  Layout scratch;
+  if (LayoutOf(*node(), scratch).root) return;
   const UiFrame parent = UiFrameOf(*node()->parent());
   UiMatrix inverse;
   if (!parent.toCanvas.Invert(inverse)) return;
@@ -171,30 +223,34 @@ void RectTransform::SetCanvasPosition(Vec2 point) {
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
   if (node() == nullptr) return false;
-  const UiFrame f = UiFrameOf(*node());
+  Layout scratch;
+  const UiFrame& f = LayoutOf(*node(), scratch).frame;
   UiMatrix inverse;
   return f.toCanvas.Invert(inverse) && f.local.Contains(inverse.Apply(screen));
 }
 
+// Runs every LateUpdate: with nothing changed it only reads this node's cached layout.
 void RectTransform::SyncLocalPosition() {
   if (node() == nullptr) return;
   Node& n = *node();
-  anchoredPosition_ = anchoredPosition();
   const Vec3 p = n.localPosition();
-  written_ = {p.x, p.y};  // the pending move is now part of anchoredPosition_: count it once
+  SetPlacement(anchoredPosition(), {p.x, p.y});  // the pending move is now part of it: count it once
+  Layout scratch;
+  const Layout& layout = LayoutOf(n, scratch);
   Vec2 at;
-  if (IsUiRoot(n)) {
-    if (n.GetComponent<Canvas>() == nullptr) return;  // not (yet) in a canvas: leave it where it is
-    at = UiRootFrame(n).toCanvas.Apply({0, 0});
+  if (layout.root) {
+    if (!layout.canvas) return;  // not (yet) in a canvas: leave it where it is
+    at = layout.frame.toCanvas.Apply({0, 0});
   } else {
-    at = PivotInParent(*this, UiFrameOf(*n.parent()).local);
+    at = PivotInParent(*this, layout.parentLocal);
   }
   if (p.x != at.x || p.y != at.y) n.SetLocalPosition({at.x, at.y, p.z});
-  written_ = at;
+  SetPlacement(anchoredPosition_, at);
 }
 
 bool RectTransform::Configure(const JsonValue& s, std::string& error) {
   constexpr float kBig = 1e6f;
+  Changed();
   if (!uisettings::Vector2(s, "anchorMin", anchorMin_, error, 0, 1) ||
       !uisettings::Vector2(s, "anchorMax", anchorMax_, error, 0, 1) ||
       !uisettings::Vector2(s, "pivot", pivot_, error, -kBig, kBig) ||

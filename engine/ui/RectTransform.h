@@ -14,6 +14,10 @@
 // rect transform writes the local position back from its anchored position in its setters and every
 // LateUpdate, so a child anchored to a corner follows its parent when the parent resizes. A
 // prefab's "position" therefore adds to its "anchoredPosition".
+//
+// Each node's frame is cached in its rect transform and recomputed only once the node's layout is
+// marked stale (engine/core/Node.h): by a change to its transform, its parent, its components or a
+// rect transform setting on it or above it, or when the screen size differs from the cached one.
 
 #include <string>
 
@@ -39,7 +43,7 @@ bool IsUiRoot(const Node& node);
 UiFrame UiRootFrame(const Node& root);
 /// The frame of `child` given its parent's.
 UiFrame UiChildFrame(const UiFrame& parent, const Node& child);
-/// The frame of any node, walking up to its UI root.
+/// The frame of any node (cached; see the top of this file).
 UiFrame UiFrameOf(const Node& node);
 
 class RectTransform : public Component {
@@ -86,12 +90,32 @@ class RectTransform : public Component {
   void LateUpdate() override { SyncLocalPosition(); }
 
  private:
+  friend UiFrame UiFrameOf(const Node& node);
+
+  // A node's frame and what it was computed from; held by the node's rect transform, fresh while
+  // the node's layout is.
+  struct Layout {
+    UiFrame frame;
+    UiRect parentLocal;  // the parent's local rect (empty for a UI root)
+    Vec2 screen{-1, -1};
+    bool root = false;         // IsUiRoot
+    bool canvas = false;       // the node carries a Canvas
+    bool canvasAbove = false;  // the node or a parent carries one
+  };
+  /// The node's layout: its rect transform's cache, or `scratch` filled in for a node without one.
+  static const Layout& LayoutOf(const Node& node, Layout& scratch);
+  /// Sets the anchored position and the last written local position, marking the layout stale
+  /// when either changes.
+  void SetPlacement(Vec2 anchoredPosition, Vec2 written);
+  void Changed();
+
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 anchoredPosition_;
   Vec2 written_;  // the local position last written: a difference is a move made by someone else
+  mutable Layout layout_;
 };
 
 }  // namespace engine
