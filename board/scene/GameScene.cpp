@@ -427,16 +427,21 @@ engine::Routine GameScene::ApplyGravityAsync(float seconds) {
 
 void GameScene::ApplyGravity() {
   const int width = level.width, height = level.height;
+  // Stones and empty blocks never move and new tiles only fill null cells before the scan reaches
+  // them, so which cells hold a stone is known up front: one lookup per cell.
+  stoneCells_.assign(tileEntities.size(), 0);
+  for (size_t i = 0; i < tileEntities.size(); ++i) stoneCells_[i] = IsStoneBlock(tileEntities[i]) ? 1 : 0;
+  const auto isStone = [this](int idx) { return stoneCells_[idx] != 0; };
   for (int x = 0; x < width; ++x) {
     for (int y = height - 1; y >= 0; --y) {
       engine::Node* tile = tileEntities[x + y * width];
-      if (tile == nullptr || IsEmptyBlock(tile) || IsStoneBlock(tile)) continue;
+      if (tile == nullptr || isStone(x + y * width) || IsEmptyBlock(tile)) continue;
       int target = -1;
       for (int below = y + 1; below < height; ++below) {
         engine::Node* there = tileEntities[x + below * width];
         if (there == nullptr) {
           target = below;
-        } else if (IsStoneBlock(there)) {
+        } else if (isStone(x + below * width)) {
           break;
         }
       }
@@ -448,11 +453,11 @@ void GameScene::ApplyGravity() {
   }
   for (int x = 0; x < width; ++x) {
     int n = 0;
-    for (int y = 0; y < height && !IsStoneBlock(tileEntities[x + y * width]); ++y)
+    for (int y = 0; y < height && !isStone(x + y * width); ++y)
       n += tileEntities[x + y * width] == nullptr ? 1 : 0;
     if (n == 0) continue;
     const engine::Vec2 top = tilePositions[x];
-    for (int y = 0; y < height && !IsStoneBlock(tileEntities[x + y * width]); ++y) {
+    for (int y = 0; y < height && !isStone(x + y * width); ++y) {
       const int idx = x + y * width;
       if (tileEntities[idx] == nullptr) {
         engine::Node* tile = CreateNewBlock();

@@ -142,6 +142,7 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void SetOrder(engine::Node* tile, int row);
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
+  std::vector<uint8_t> stoneCells_;  // ApplyGravity's scratch: 1 where a cell holds a stone
 };
 
 }  // namespace candrel

@@ -4,8 +4,10 @@
 // Start once before its first Update, Update and LateUpdate every frame while active and enabled,
 // OnDisable when it stops being so, and OnDestroy just before it is freed.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 
@@ -14,6 +16,12 @@ namespace engine {
 class Engine;
 class JsonValue;
 class Node;
+
+/// One per class that declares ENGINE_COMPONENT, compared by address: lets a lookup tell a
+/// component's exact class without RTTI. `index` numbers the classes densely once seen on a node.
+struct ComponentClass {
+  uint32_t index = 0;
+};
 
 class Component : public Object {
  public:
@@ -26,6 +34,9 @@ class Component : public Object {
   virtual std::string_view TypeName() const = 0;
   /// A copy of this component's settings, for cloning node trees.
   virtual std::unique_ptr<Component> Clone() const = 0;
+  /// The class record of this object's exact type; null when that type inherits its
+  /// ENGINE_COMPONENT from a base instead of declaring its own.
+  virtual ComponentClass* ExactComponentClass() = 0;
   /// Reads the component's settings from a prefab entry; false with `error` set on bad input.
   virtual bool Configure(const JsonValue& /*settings*/, std::string& /*error*/) { return true; }
 
@@ -54,8 +65,14 @@ class Component : public Object {
   friend class Node;
   friend class Engine;
   friend class Resources;
+  template <class T>
+  friend T* ComponentAs(Component* c);
+
+  /// Records the exact class once the component joins a node, for the lookups.
+  void BindClass();
 
   Node* node_ = nullptr;
+  ComponentClass* class_ = nullptr;  // null: lookups fall back to dynamic_cast
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -67,15 +84,21 @@ class Component : public Object {
 
 }  // namespace engine
 
-/// Declares the type name and clone of a component class; put it first in the class body.
-#define ENGINE_COMPONENT(T)                                     \
- public:                                                        \
-  static constexpr std::string_view kTypeName = #T;             \
-  std::string_view TypeName() const override {                  \
-    return kTypeName;                                           \
-  }                                                             \
-  std::unique_ptr<::engine::Component> Clone() const override { \
-    return std::make_unique<T>(*this);                          \
-  }                                                             \
-                                                                \
+/// Declares the type name, clone and class record of a component class; put it first in the class
+/// body.
+#define ENGINE_COMPONENT(T)                                           \
+ public:                                                              \
+  using ComponentSelf = T;                                            \
+  static constexpr std::string_view kTypeName = #T;                   \
+  static constinit inline ::engine::ComponentClass kComponentClass{}; \
+  std::string_view TypeName() const override {                        \
+    return kTypeName;                                                 \
+  }                                                                   \
+  std::unique_ptr<::engine::Component> Clone() const override {       \
+    return std::make_unique<T>(*this);                                \
+  }                                                                   \
+  ::engine::ComponentClass* ExactComponentClass() override {          \
+    return typeid(*this) == typeid(T) ? &kComponentClass : nullptr;   \
+  }                                                                   \
+                                                                      \
  private:

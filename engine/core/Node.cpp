@@ -179,6 +179,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   // A node being torn down (a hook of its own teardown adds one) keeps the component asleep; it is
   // freed with the node.
   if (destroying_) raw->destroying_ = true;
+  raw->BindClass();
   components_.push_back(std::move(component));
   InvalidateLayout();  // a Canvas or RectTransform changes how the UI places this subtree
   if (placed_ && activeInHierarchy_ && !destroying_) engine_->ActivateComponent(raw);
@@ -205,6 +206,7 @@ std::unique_ptr<Node> Node::CloneTree() const {
     if (c->destroying_) continue;
     std::unique_ptr<Component> clone = c->Clone();
     clone->node_ = copy.get();
+    clone->BindClass();
     copy->components_.push_back(std::move(clone));
   }
   for (const auto& child : children_) {
@@ -214,6 +216,19 @@ std::unique_ptr<Node> Node::CloneTree() const {
     copy->children_.push_back(std::move(childCopy));
   }
   return copy;
+}
+
+void Component::BindClass() {
+  static uint32_t classesSeen = 0;
+  class_ = ExactComponentClass();
+  if (class_ != nullptr && class_->index == 0) class_->index = ++classesSeen;
+}
+
+uint8_t detail::AnswerComponentClass(std::vector<uint8_t>& answers, uint32_t index, bool (*isT)(Component*),
+                                     Component* c) {
+  if (index >= answers.size()) answers.resize(index + 1, 0);
+  answers[index] = isT(c) ? 2 : 1;
+  return answers[index];
 }
 
 Engine& Component::engine() const {

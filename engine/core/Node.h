@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,51 @@
 namespace engine {
 
 class Engine;
+
+namespace detail {
+template <class T>
+concept DeclaresComponentClass = requires {
+  typename T::ComponentSelf;
+}
+&&std::is_same_v<typename T::ComponentSelf, T>;
+
+/// Per queried type T: for each component class (by index), 0 not asked yet, 1 not a T, 2 a T.
+template <class T>
+inline std::vector<uint8_t> componentAnswers;
+
+/// Grows `answers` to hold `index` and works out the answer once with `isT`.
+uint8_t AnswerComponentClass(std::vector<uint8_t>& answers, uint32_t index, bool (*isT)(Component*),
+                             Component* c);
+}  // namespace detail
+
+/// `c` as a T, or null when it is none. The exact class is a compare; a base class or interface of
+/// it is worked out once per class with dynamic_cast and remembered; a class without its own
+/// ENGINE_COMPONENT always asks dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    ComponentClass* cls = c->class_;
+    if constexpr (detail::DeclaresComponentClass<T>) {
+      if (cls == &T::kComponentClass) return static_cast<T*>(c);
+      // Nothing derives from a final class, so only its own record matches it.
+      if constexpr (std::is_final_v<T>)
+        if (cls != nullptr) return nullptr;
+    }
+    if (cls == nullptr) return dynamic_cast<T*>(c);
+    std::vector<uint8_t>& answers = detail::componentAnswers<T>;
+    uint8_t answer = cls->index < answers.size() ? answers[cls->index] : 0;
+    if (answer == 0)
+      answer = detail::AnswerComponentClass(
+          answers, cls->index, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, c);
+    if (answer != 2) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+  }
+}
 
 class Node final : public Object {
  public:
@@ -112,14 +158,16 @@ class Node final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) return t;
+      if (!c->destroying_)
+        if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+      if (!c->destroying_)
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   /// This node's and its descendants' components of type T, in depth-first order. Inactive
@@ -128,7 +176,8 @@ class Node final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroying_) out.push_back(t);
+      if (!c->destroying_)
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
   }
   template <class T>

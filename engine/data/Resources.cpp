@@ -218,6 +218,7 @@ std::unique_ptr<Node> Resources::BuildTree(const JsonValue& json, std::string& e
       std::string why;
       if (!component->Configure(entry, why)) return fail(type->Text() + ": " + why);
       component->node_ = node.get();
+      component->BindClass();
       node->components_.push_back(std::move(component));
     }
   }

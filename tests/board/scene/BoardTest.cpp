@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board/tiles/TileEntity.h"
 #include "engine/scene2d/Animator.h"
@@ -159,6 +161,56 @@ TEST(BoardGravity, StonesStopFallsAndCellsUnderThemStayEmpty) {
   EXPECT_NE(s.tileEntities[cell(0)], nullptr);
   EXPECT_NE(s.tileEntities[cell(1)], nullptr);
 }
+
+// Column 0 from the top row down. In: 'o' the level's tile, '.' cleared, 'S' a stone, 'E' an empty
+// block. Out: the row a tile started in, 'n' a new tile, '.' nothing, 'S' and 'E' unmoved.
+struct GravityCase {
+  const char* in;
+  const char* out;
+};
+
+class BoardGravityColumns : public testing::TestWithParam<GravityCase> {};
+
+TEST_P(BoardGravityColumns, TilesFallPastEmptyBlocksAndStopAtStones) {
+  const GravityCase& c = GetParam();
+  BoardWorld w(BoardWorld::Tutorial());
+  candrel::GameScene& s = w.scene();
+  std::vector<engine::Node*> placed(7, nullptr);
+  for (int row = 0; row < 7; ++row) {
+    const int idx = row * 7;
+    const char k = c.in[row];
+    if (k == '.') {
+      s.DestroyTileEntity(s.tileEntities[idx], idx, false, false);
+    } else if (k == 'S' || k == 'E') {
+      engine::Node* n = w.engine().CreateNode(k == 'S' ? "Stone" : "Empty");
+      n->AddComponent<candrel::Block>()->type =
+          k == 'S' ? candrel::BlockType::Stone : candrel::BlockType::Empty;
+      s.tileEntities[idx] = n;
+    }
+    placed[row] = s.tileEntities[idx];
+  }
+  s.ApplyGravity();
+  std::string out;
+  for (int row = 0; row < 7; ++row) {
+    engine::Node* n = s.tileEntities[row * 7];
+    const auto from = std::find(placed.begin(), placed.end(), n);
+    if (n == nullptr)
+      out += '.';
+    else if (from == placed.end())
+      out += 'n';
+    else if (c.in[from - placed.begin()] == 'o')
+      out += static_cast<char>('0' + (from - placed.begin()));
+    else
+      out += c.in[from - placed.begin()];
+  }
+  EXPECT_EQ(out, c.out) << c.in;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, BoardGravityColumns,
+                         testing::Values(GravityCase{"o.S.o.o", "n0S..46"}, GravityCase{"S.o.o..", "S....24"},
+                                         GravityCase{"o.E.S.o", "nnE0S.6"}, GravityCase{"...S...", "nnnS..."},
+                                         GravityCase{"oSoS.oo", "0S2S.56"}, GravityCase{"o.o.o.o", "nnn0246"},
+                                         GravityCase{"ooooooS", "012345S"}));
 
 TEST(BoardTaps, NoNodeIsMadeOrFreedPerMoveOncePoolsAreWarm) {
   BoardWorld w(BoardWorld::Tutorial());
