@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,6 +46,7 @@ constexpr float kStep = 1.0f / 60.0f;
 struct Options {
   bool headless = false;
   bool bot = false;
+  bool report = false;  // headless: a line of game seconds per CPU second after the summary
   double seconds = 120;
   bool secondsGiven = false;
   uint64_t seed = 1;
@@ -102,6 +104,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     }
     if (a == "--bot") {
       o.bot = true;
+      continue;
+    }
+    if (a == "--report") {
+      o.report = true;
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
@@ -217,12 +223,17 @@ int RunHeadless(const Options& o) {
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
+  const std::clock_t cpuStart = std::clock();
   for (int64_t f = 0; f < frames; ++f) {
     if (bot) bot->BeforeFrame();
     engine.Tick(kStep);
     if (bot) bot->AfterFrame();
   }
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
+  if (o.report)
+    std::printf("game seconds per CPU second: %.0f (%.3f game s in %.3f CPU s)\n",
+                cpuSeconds > 0 ? engine.time().time / cpuSeconds : 0.0, engine.time().time, cpuSeconds);
   return 0;
 }
 
