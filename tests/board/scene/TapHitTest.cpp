@@ -32,7 +32,7 @@ void MakeStuck(BoardWorld& w) {
       block->type = static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
 }
 
-Vec2 Between(const BoardWorld& w, int a, int b) {
+Vec2 Between(BoardWorld& w, int a, int b) {
   const Vec2 p = w.scene().tilePositions[a], q = w.scene().tilePositions[b];
   return {(p.x + q.x) / 2, (p.y + q.y) / 2};
 }
@@ -81,7 +81,9 @@ void ExpectTapReachesRayTile(BoardWorld& w, Vec2 world, const std::string& what)
     EXPECT_TRUE(reached.empty()) << reached.size() << " tiles reached where the ray finds none";
   } else {
     EXPECT_TRUE(reached.count(expected) == 1) << "the ray's tile was not reached";
-    if (told.size() == reached.size()) EXPECT_EQ(told.size(), 1u) << "another tile was told too";
+    if (told.size() == reached.size()) {
+      EXPECT_EQ(told.size(), 1u) << "another tile was told too";
+    }
   }
   w.RunFor(0.5);  // past the fast-tap guard
 }
