@@ -1,6 +1,7 @@
 #include "app/HeadlessBot.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "battle/CombatControl.h"
@@ -78,18 +79,21 @@ void HeadlessBot::Tap(int idx) {
 }
 
 bool HeadlessBot::TapSomething() {
-  std::vector<int> boosters, groups;
-  std::vector<bool> seen(scene_.tileEntities.size(), false);
+  std::vector<int>& boosters = boosterCells_;
+  std::vector<int>& groups = groupCells_;
+  boosters.clear();
+  groups.clear();
+  grouped_.assign(scene_.tileEntities.size(), false);
   for (int i = 0; i < static_cast<int>(scene_.tileEntities.size()); ++i) {
     engine::Node* n = scene_.tileEntities[i];
     if (n == nullptr) continue;
     if (GameScene::IsBoosterBlock(n) && !GameScene::IsRedBag(n)) {
       boosters.push_back(i);
-    } else if (!seen[i] && GameScene::IsColorBlock(n)) {
-      std::vector<engine::Node*> group;
-      scene_.GetMatches(n, group);
-      for (engine::Node* g : group) seen[scene_.IndexOf(g)] = true;
-      if (!group.empty()) groups.push_back(i);
+    } else if (!grouped_[i] && GameScene::IsColorBlock(n)) {
+      group_.clear();
+      scene_.GetMatches(n, group_);
+      for (engine::Node* g : group_) grouped_[scene_.IndexOf(g)] = true;
+      if (!group_.empty()) groups.push_back(i);
     }
   }
   const bool useBooster = !boosters.empty() && (groups.empty() || random_.Range(0, 4) == 0);
@@ -126,10 +130,12 @@ void HeadlessBot::AfterFrame() {
     reshuffles_ += tips[tipsSeen_].content == kReshuffleTip ? 1 : 0;
 
   // Boosters that appeared on or left the grid since the last frame.
-  std::vector<std::pair<engine::LifeRef, int>> now;
-  for (engine::Node* n : scene_.tileEntities)
-    if (const auto* b = n != nullptr ? n->GetComponent<Booster>() : nullptr)
-      now.emplace_back(n->Life(), static_cast<int>(b->type));
+  std::vector<std::pair<engine::LifeRef, int>>& now = boostersNow_;
+  now.clear();
+  if (cells_.size() != scene_.tileEntities.size()) cells_.assign(scene_.tileEntities.size(), CellMemo{});
+  for (int i = 0; i < static_cast<int>(scene_.tileEntities.size()); ++i)
+    if (const Booster* b = BoosterIn(i))
+      now.emplace_back(scene_.tileEntities[i]->Life(), static_cast<int>(b->type));
   const auto contains = [](const auto& list, const engine::LifeRef& life) {
     return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first.SameAs(life); });
   };
@@ -137,8 +143,27 @@ void HeadlessBot::AfterFrame() {
     if (!contains(boostersSeen_, life)) ++boostersCreated_[type];
   for (const auto& [life, type] : boostersSeen_)
     if (!contains(now, life)) ++boostersSetOff_[type];
-  boostersSeen_ = std::move(now);
+  boostersSeen_.swap(now);
   WatchBattle();
+}
+
+const Booster* HeadlessBot::BoosterIn(int idx) {
+  const engine::Node* n = scene_.tileEntities[idx];
+  CellMemo& memo = cells_[idx];
+  if (n == nullptr) {
+    memo.node = 0;
+    return nullptr;
+  }
+  const size_t count = n->componentCount();
+  bool same = memo.node == n->InstanceId() && memo.count == count && count <= std::size(memo.components);
+  for (size_t k = 0; same && k < count; ++k) same = memo.components[k] == n->GetComponentAt(k)->InstanceId();
+  if (same) return memo.booster;
+  memo.node = n->InstanceId();
+  memo.count = count;
+  for (size_t k = 0; k < count && k < std::size(memo.components); ++k)
+    memo.components[k] = n->GetComponentAt(k)->InstanceId();
+  memo.booster = n->GetComponent<Booster>();
+  return memo.booster;
 }
 
 std::string HeadlessBot::Summary() const {

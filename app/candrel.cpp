@@ -2,6 +2,7 @@
 // `candrel --headless --bot --seconds 120 --seed N` plays the board with the bot for that much game
 // time at a fixed step and prints a summary; the same seed gives the same summary.
 // `--stats` adds, when the run ends, the main thread's CPU time per frame and the memory used.
+// `--report` adds, after a headless summary, the game seconds played per CPU second.
 
 #include <SDL2/SDL.h>
 #include <malloc.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -49,6 +51,7 @@ constexpr float kStep = 1.0f / 60.0f;
 struct Options {
   bool headless = false;
   bool bot = false;
+  bool report = false;  // headless: a line of game seconds per CPU second after the summary
   double seconds = 120;
   bool secondsGiven = false;
   uint64_t seed = 1;
@@ -111,6 +114,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     }
     if (a == "--stats") {
       o.stats = true;
+      continue;
+    }
+    if (a == "--report") {
+      o.report = true;
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
@@ -243,6 +250,7 @@ int RunHeadless(const Options& o) {
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   candrel::FrameStats stats(o.stats);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
+  const std::clock_t cpuStart = std::clock();
   for (int64_t f = 0; f < frames; ++f) {
     if (bot) bot->BeforeFrame();
     stats.Begin(candrel::FrameStats::kTick);
@@ -251,8 +259,12 @@ int RunHeadless(const Options& o) {
     stats.EndFrame();
     if (bot) bot->AfterFrame();
   }
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
   PrintStats(stats);
+  if (o.report)
+    std::printf("game seconds per CPU second: %.0f (%.3f game s in %.3f CPU s)\n",
+                cpuSeconds > 0 ? engine.time().time / cpuSeconds : 0.0, engine.time().time, cpuSeconds);
   return 0;
 }
 
@@ -414,7 +426,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o, error)) {
     std::fprintf(stderr,
                  "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
-                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE] [--stats]\n",
+                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE] [--stats] [--report]\n",
                  error.c_str());
     return 2;
   }

@@ -5,6 +5,7 @@
 #include "board/scene/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/boosters/Booster.h"
@@ -261,7 +262,9 @@ void GameScene::Update() {
 
   if (mainCamera == nullptr) return;
   const engine::Vec3 world = mainCamera->ScreenToWorldPoint(engine().input().mousePosition());
-  const engine::RaycastHit2D hit = engine::Physics2D::Raycast({world.x, world.y});
+  // The cell's own tile is usually the answer: with it as the hint, colliders drawn below it are skipped.
+  const engine::Vec2 at{world.x, world.y};
+  const engine::RaycastHit2D hit = engine::Physics2D::RaycastNear(at, CellCollider(at));
   if (!hit || !hit.node()->CompareTag("Block")) return;
   engine::Node* tile = hit.node();
 
@@ -506,6 +509,18 @@ bool GameScene::IsBoosterBlock(const engine::Node* n) {
 bool GameScene::IsRedBag(const engine::Node* n) {
   const Booster* b = Entity<Booster>(n);
   return b != nullptr && b->type == BoosterType::RedBagBooster;
+}
+
+const engine::BoxCollider2D* GameScene::CellCollider(engine::Vec2 world) const {
+  const int width = level.width, height = level.height;
+  const float pitchX = blockWidth + horizontalSpacing, pitchY = blockHeight + verticalSpacing;
+  if (tilePositions.empty() || !(pitchX > 0) || !(pitchY > 0)) return nullptr;
+  const float fx = std::round((world.x - tilePositions[0].x) / pitchX);
+  const float fy = std::round((tilePositions[0].y - world.y) / pitchY);
+  if (!(fx >= 0 && fx < static_cast<float>(width) && fy >= 0 && fy < static_cast<float>(height)))
+    return nullptr;
+  const engine::Node* tile = TileAt(static_cast<int>(fx), static_cast<int>(fy));
+  return tile != nullptr ? tile->GetComponent<engine::BoxCollider2D>() : nullptr;
 }
 
 engine::Vec2 GameScene::CellScreenPoint(int idx) const {

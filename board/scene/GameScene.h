@@ -16,6 +16,7 @@
 #include "framework/bus/MsgDispatcher.h"
 
 namespace engine {
+class BoxCollider2D;
 class Camera;
 class Node;
 }  // namespace engine
@@ -140,6 +141,9 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void ReturnToPool(engine::Node* tile);
   void FallTo(engine::Node* tile, engine::Vec2 target);
   void SetOrder(engine::Node* tile, int row);
+  /// The collider of the tile in the cell under a world point, by the grid's arithmetic; null when
+  /// the point is off the grid or the cell is empty. Only a hint for the hit test.
+  const engine::BoxCollider2D* CellCollider(engine::Vec2 world) const;
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
   std::vector<uint8_t> stoneCells_;  // ApplyGravity's scratch: 1 where a cell holds a stone

@@ -38,6 +38,7 @@
 
 namespace engine {
 
+class BoxCollider2D;
 class EventSystem;
 class TweenManager;
 
@@ -125,6 +126,8 @@ class Engine {
  private:
   friend class Node;
   friend class Component;
+  friend class BoxCollider2D;
+  friend struct Physics2D;
 
   std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
   void Place(Node* node);
@@ -158,6 +161,9 @@ class Engine {
   RoutineRunner routines_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<EventSystem> eventSystem_;
+  // Colliders enabled on active nodes, for hit tests (engine/scene2d/Physics2D.h). Declared before the
+  // roots so that it outlives every collider.
+  std::vector<BoxCollider2D*> colliders_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> live_;  // components that are active and enabled; null slots are gaps
   size_t liveGaps_ = 0;
