@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Object.h"
@@ -37,6 +38,10 @@ class Component : public Object {
   /// The class record of this object's exact type; null when that type inherits its
   /// ENGINE_COMPONENT from a base instead of declaring its own.
   virtual ComponentClass* ExactComponentClass() = 0;
+  /// Which per-frame hooks the exact class has (its own or a base's Update, LateUpdate), so the
+  /// engine calls only those; both for a class that inherits its ENGINE_COMPONENT.
+  static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2;
+  virtual uint8_t FrameHooks() const = 0;
   /// Reads the component's settings from a prefab entry; false with `error` set on bad input.
   virtual bool Configure(const JsonValue& /*settings*/, std::string& /*error*/) { return true; }
 
@@ -73,6 +78,7 @@ class Component : public Object {
 
   Node* node_ = nullptr;
   ComponentClass* class_ = nullptr;  // null: lookups fall back to dynamic_cast
+  uint8_t frameHooks_ = kUpdateHook | kLateUpdateHook;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -84,21 +90,27 @@ class Component : public Object {
 
 }  // namespace engine
 
-/// Declares the type name, clone and class record of a component class; put it first in the class
-/// body.
-#define ENGINE_COMPONENT(T)                                           \
- public:                                                              \
-  using ComponentSelf = T;                                            \
-  static constexpr std::string_view kTypeName = #T;                   \
-  static constinit inline ::engine::ComponentClass kComponentClass{}; \
-  std::string_view TypeName() const override {                        \
-    return kTypeName;                                                 \
-  }                                                                   \
-  std::unique_ptr<::engine::Component> Clone() const override {       \
-    return std::make_unique<T>(*this);                                \
-  }                                                                   \
-  ::engine::ComponentClass* ExactComponentClass() override {          \
-    return typeid(*this) == typeid(T) ? &kComponentClass : nullptr;   \
-  }                                                                   \
-                                                                      \
+/// Declares the type name, clone, class record and frame hooks of a component class; put it first
+/// in the class body.
+#define ENGINE_COMPONENT(T)                                                         \
+ public:                                                                            \
+  using ComponentSelf = T;                                                          \
+  static constexpr std::string_view kTypeName = #T;                                 \
+  static constinit inline ::engine::ComponentClass kComponentClass{};               \
+  std::string_view TypeName() const override {                                      \
+    return kTypeName;                                                               \
+  }                                                                                 \
+  std::unique_ptr<::engine::Component> Clone() const override {                     \
+    return std::make_unique<T>(*this);                                              \
+  }                                                                                 \
+  ::engine::ComponentClass* ExactComponentClass() override {                        \
+    return typeid(*this) == typeid(T) ? &kComponentClass : nullptr;                 \
+  }                                                                                 \
+  uint8_t FrameHooks() const override {                                             \
+    if (typeid(*this) != typeid(T)) return kUpdateHook | kLateUpdateHook;           \
+    using Plain = void (::engine::Component::*)();                                  \
+    return (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kUpdateHook) |        \
+           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kLateUpdateHook); \
+  }                                                                                 \
+                                                                                    \
  private:

@@ -138,6 +138,8 @@ void Engine::RunUpdates(bool late) {
   for (size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
     if (c == nullptr || !c->started_) continue;
+    // Most components (sprites, colliders, tiles) have neither hook: no call for them.
+    if ((c->frameHooks_ & (late ? Component::kLateUpdateHook : Component::kUpdateHook)) == 0) continue;
     if (late) {
       Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
     } else {

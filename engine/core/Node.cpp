@@ -222,6 +222,7 @@ void Component::BindClass() {
   static uint32_t classesSeen = 0;
   class_ = ExactComponentClass();
   if (class_ != nullptr && class_->index == 0) class_->index = ++classesSeen;
+  frameHooks_ = FrameHooks();
 }
 
 uint8_t detail::AnswerComponentClass(std::vector<uint8_t>& answers, uint32_t index, bool (*isT)(Component*),
