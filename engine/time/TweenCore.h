@@ -4,6 +4,7 @@
 // How that state moves is told at the top of TweenWorld.cpp and TweenSequence.cpp.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/time/BlockPool.h"
 #include "engine/time/Ease.h"
 #include "engine/time/Tween.h"
 
@@ -49,6 +51,9 @@ struct TweenCore {
   virtual ~TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
+  // Tweens are made all through play; their blocks are reused (the size is the kind's own).
+  static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
+  static void operator delete(void* core, std::size_t size) noexcept { blockpool::Free(core, size); }
 
   /// Reads the start values from the (live) target.
   virtual void Capture() {}
