@@ -140,8 +140,10 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void ReturnToPool(engine::Node* tile);
   void FallTo(engine::Node* tile, engine::Vec2 target);
   void SetOrder(engine::Node* tile, int row);
+  void DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group);
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
+  std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
 };
 
 }  // namespace candrel
