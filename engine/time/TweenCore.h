@@ -118,8 +118,9 @@ struct Entry {
 /// A sequence: a tween whose value is the playhead on its timeline of entries.
 struct SequenceCore final : TweenCore {
   SequenceCore() : TweenCore(Kind::Sequence) { ease = Ease::Linear; }
-  std::vector<Entry> entries;  // sorted by begin, then by insertion
-  double content = 0;          // the playhead on the timeline
+  // Sorted by begin, then by insertion. From the block lists, like the sequence itself.
+  std::vector<Entry, blockpool::Allocator<Entry>> entries;
+  double content = 0;  // the playhead on the timeline
   double lastAppendAt = 0;
 };
 
