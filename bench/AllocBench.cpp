@@ -1,6 +1,8 @@
-// Heap allocations per frame in a steady state. This file replaces the global operator new and
-// delete of the whole bench binary with counting wrappers over malloc and free; the count is only
-// read around the frames being measured, so the rest of the binary is unaffected.
+// Heap allocations in steady play, one benchmark per scenario, each measured after a warm-up so
+// that pools and buffers have grown: an engine frame full of tweens and timers, an idle board frame,
+// a board move (tap to settled), a battle frame while exchanges run. This file replaces the global
+// operator new and delete of the whole bench binary with counting wrappers over malloc and free; the
+// count is only read around what is measured, so the rest of the binary is unaffected.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,9 +10,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "battle/CombatControl.h"
 #include "bench/AllocCounter.h"
+#include "bench/BoardMoves.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Tween.h"
+#include "support/BattleWorld.h"
+#include "support/BoardWorld.h"
 
 namespace {
 
@@ -177,3 +183,94 @@ static void SteadyStateFrameAllocations(benchmark::State& state) {
   benchmark::DoNotOptimize(fired);
 }
 BENCHMARK(SteadyStateFrameAllocations);
+
+namespace {
+
+double PerItem(uint64_t allocations, uint64_t items) {
+  return items > 0 ? static_cast<double>(allocations) / static_cast<double>(items) : 0;
+}
+
+}  // namespace
+
+// The board with nothing happening: no tap, the hint held back.
+static void IdleBoardFrameAllocations(benchmark::State& state) {
+  testsupport::BoardWorld w;
+  std::vector<engine::Node*> group;
+  for (int i = 0; i < 3; ++i) {  // warm-up: a few moves, then the board settles
+    const int idx = benchsupport::NextMove(w, group);
+    if (idx >= 0) w.Tap(idx);
+    w.RunFor(2.0);
+  }
+  uint64_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    w.scene().accTime = 0;
+    const uint64_t before = CountedAllocations();
+    w.Step(kFrame);
+    allocations += CountedAllocations() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = PerItem(allocations, frames);
+}
+BENCHMARK(IdleBoardFrameAllocations);
+
+// One move: the tap and the second of frames in which the board clears, falls and refills.
+static void BoardMoveAllocations(benchmark::State& state) {
+  testsupport::BoardWorld w;
+  std::vector<engine::Node*> group;
+  w.RunFor(2.0);
+  for (int i = 0; i < 5; ++i) {  // warm-up: pools and buffers grow over the first moves
+    const int idx = benchsupport::NextMove(w, group);
+    if (idx >= 0) w.Tap(idx);
+    w.RunFor(1.0);
+    w.scene().accTime = 0;
+  }
+  uint64_t allocations = 0, moves = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int idx = benchsupport::NextMove(w, group);  // boosters set off here are not measured
+    state.ResumeTiming();
+    if (idx < 0) {
+      state.SkipWithError("no group on the board after a reshuffle");
+      break;
+    }
+    const uint64_t before = CountedAllocations();
+    w.Tap(idx);
+    w.RunFor(1.0);
+    allocations += CountedAllocations() - before;
+    ++moves;
+    w.scene().accTime = 0;  // keep the hint timer from firing between moves
+  }
+  state.counters["allocs_per_move"] = PerItem(allocations, moves);
+}
+BENCHMARK(BoardMoveAllocations)->Unit(benchmark::kMicrosecond);
+
+// A battle frame while exchanges run back to back; the skills are earned outside the measured frames.
+static void BattleExchangeFrameAllocations(benchmark::State& state) {
+  battletest::BattleWorld::Options o;
+  o.overlay = true;
+  o.configure = [](candrel::CommPK_Section& pk) {
+    for (candrel::CommRole& role : pk.enemies) role.total_blood = 1000000000;
+  };
+  battletest::BattleWorld w(o);
+  int nextSkill = 0;
+  const auto keepBusy = [&] {
+    if (w.combat()->SkillStack().empty()) w.Earn(1 + nextSkill++ % 5);
+  };
+  for (int i = 0; i < 600; ++i) {  // warm-up: ten seconds, every skill class has run once
+    keepBusy();
+    w.Step(kFrame);
+  }
+  uint64_t allocations = 0, frames = 0;
+  for (auto _ : state) {
+    keepBusy();
+    const uint64_t before = CountedAllocations();
+    w.Step(kFrame);
+    allocations += CountedAllocations() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = PerItem(allocations, frames);
+}
+BENCHMARK(BattleExchangeFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// A dialog opening (the dialog's frames from the open call to its settled layout) goes here once the
+// dialogs exist.

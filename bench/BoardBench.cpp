@@ -3,40 +3,21 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "bench/BoardMoves.h"
 #include "support/BoardWorld.h"
 
 namespace {
 
-int FindGroup(testsupport::BoardWorld& w) {
-  for (int idx = 0; idx < 49; ++idx) {
-    std::vector<engine::Node*> group;
-    w.scene().GetMatches(w.scene().tileEntities[idx], group);
-    if (group.size() >= 2) return idx;
-  }
-  return -1;
-}
-
 void BM_OneFullMove(benchmark::State& state) {
   testsupport::BoardWorld w;
   w.RunFor(2.0);
+  std::vector<engine::Node*> group;
   uint64_t allocations = 0, moves = 0;
   for (auto _ : state) {
-    int idx = FindGroup(w);
+    int idx = benchsupport::FindGroup(w, group);
     if (idx < 0) {  // boosters fill the board over time: set them off outside the measured time
       state.PauseTiming();
-      for (int tries = 0; tries < 49 && idx < 0; ++tries) {
-        for (int cell = 0; cell < 49; ++cell)
-          if (candrel::GameScene::IsBoosterBlock(w.scene().tileEntities[cell])) {
-            w.Tap(cell);
-            w.RunFor(3.0);
-            break;
-          }
-        if (FindGroup(w) < 0) {
-          w.engine().routines().Start(&w.scene(), w.scene().RegenerateLevel());
-          w.RunFor(2.1);
-        }
-        idx = FindGroup(w);
-      }
+      idx = benchsupport::NextMove(w, group);
       state.ResumeTiming();
       if (idx < 0) {
         state.SkipWithError("no group on the board after a reshuffle");

@@ -73,7 +73,7 @@ void LickDog::Arrive() {
     else
       engine::LogError("LickDog: skill " + std::to_string(mTemplate->Id()) + ": " + error);
   }
-  mStateMgr->ToState(std::make_shared<Lick>(CasterNode(), target, mTemplate, mAfterCallBack));
+  mStateMgr->ToState(MakeState<Lick>(CasterNode(), target, mTemplate, mAfterCallBack));
 }
 
 }  // namespace candrel

@@ -60,7 +60,7 @@ void Player::DoSkill(Player* target, std::int32_t skillId, std::function<void()>
   }
   if (skill == nullptr) return;
 
-  auto state = std::make_shared<Skill>(target, skill, std::move(afterSkill));
+  auto state = MakeState<Skill>(target, skill, std::move(afterSkill));
   if (state->ObjectSkill() == nullptr) return;  // the skill class is unknown (logged by the state)
   if (!mustDo) {
     mStateMgr->ToState(state);

@@ -11,9 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/time/BlockPool.h"
 
 namespace engine {
 class SkeletonAnimation;
@@ -80,5 +82,12 @@ class StateBase : public engine::Object, public std::enable_shared_from_this<Sta
   std::weak_ptr<engine::TrackEntry> mSubscribedTrack;
   uint64_t mSubscription = 0;
 };
+
+/// A new state of type T. A state is made on every change of state, so its memory comes from the
+/// engine's block lists.
+template <class T, class... Args>
+std::shared_ptr<T> MakeState(Args&&... args) {
+  return std::allocate_shared<T>(engine::blockpool::Allocator<T>(), std::forward<Args>(args)...);
+}
 
 }  // namespace candrel

@@ -29,7 +29,7 @@ bool StateMgr::Init(ActorBase* actor, StateFactory defaultState, std::string def
     mDefaultState = std::move(defaultState);
     mDefaultName = std::move(defaultStateName);
   } else {
-    mDefaultState = [] { return std::make_shared<Idle>(); };
+    mDefaultState = [] { return MakeState<Idle>(); };
     mDefaultName = StateNames::kIdle;
   }
   return SetDefaultState();
@@ -93,7 +93,7 @@ bool StateMgr::SetDefaultState() {
   std::shared_ptr<StateBase> state = mDefaultState ? mDefaultState() : nullptr;
   if (!state) {
     engine::LogError("StateMgr: the default state '" + mDefaultName + "' could not be made; Idle is used");
-    state = std::make_shared<Idle>();
+    state = MakeState<Idle>();
   }
   Enter(std::move(state));
   return true;

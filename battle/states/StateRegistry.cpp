@@ -24,18 +24,14 @@ struct StateClass {
 };
 
 constexpr std::array kStateClasses = {
-    StateClass{StateNames::kIdle, nullptr,
-               []() -> std::shared_ptr<StateBase> { return std::make_shared<Idle>(); }},
-    StateClass{StateNames::kRun, nullptr,
-               []() -> std::shared_ptr<StateBase> { return std::make_shared<Run>(); }},
+    StateClass{StateNames::kIdle, nullptr, []() -> std::shared_ptr<StateBase> { return MakeState<Idle>(); }},
+    StateClass{StateNames::kRun, nullptr, []() -> std::shared_ptr<StateBase> { return MakeState<Run>(); }},
     StateClass{StateNames::kSkill, nullptr, nullptr},
     StateClass{StateNames::kLick, nullptr, nullptr},
     StateClass{StateNames::kHited,
-               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Hited>(t); },
-               nullptr},
+               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return MakeState<Hited>(t); }, nullptr},
     StateClass{StateNames::kStuned,
-               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return std::make_shared<Stuned>(t); },
-               nullptr},
+               [](SkillTemplate* t) -> std::shared_ptr<StateBase> { return MakeState<Stuned>(t); }, nullptr},
     StateClass{StateNames::kDeath, nullptr, nullptr},
     StateClass{StateNames::kWin, nullptr, nullptr},
 };

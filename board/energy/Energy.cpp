@@ -87,9 +87,10 @@ void Energy::Refresh(const ParamList&) {
 }
 
 void Energy::Show(int units, int threshold, int pieceColour) {
-  if (text != nullptr) text->text = engine::StringFormat("{0}/{1}", units, threshold);
+  // Written in place: shown after every move, the texts keep their buffers.
+  if (text != nullptr) engine::StringFormatTo(text->text, "{0}/{1}", units, threshold);
   if (foreground != nullptr)
-    foreground->sprite = engine::StringFormat("Sprites/Energy/img_energy_foreground_{0}", pieceColour);
+    engine::StringFormatTo(foreground->sprite, "Sprites/Energy/img_energy_foreground_{0}", pieceColour);
 }
 
 }  // namespace candrel

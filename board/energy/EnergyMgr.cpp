@@ -9,6 +9,8 @@
 #include "board/energy/EnergyMgr.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "board/dressing/BgManager.h"
 #include "board/dressing/BlockBoardLock.h"
@@ -114,22 +116,22 @@ void EnergyMgr::BlockEffect(engine::Node* particles, engine::Vec3 position, std:
   if (auto* pooled = particles->GetComponent<PooledObject>()) pooled->ReturnAfter(kSparkLife);
 
   const engine::Vec3 control{position.x - 1, position.y - 1, position.z};
-  std::vector<engine::Vec3> path;
-  path.reserve(kPathPoints);
+  std::array<engine::Vec3, kPathPoints> path;
   for (int i = 0; i < kPathPoints; ++i)
-    path.push_back(Bezier(position, control, eVector3, static_cast<float>(i) / (kPathPoints - 1)));
-  engine::DOPath(particles, std::move(path), kFlightSeconds)
+    path[i] = Bezier(position, control, eVector3, static_cast<float>(i) / (kPathPoints - 1));
+  engine::DOPath(particles, std::span<const engine::Vec3>(path), kFlightSeconds)
       .SetEase(engine::Ease::InSine)
       .SetUpdate(true)
-      .OnComplete([callback = std::move(callback)] {
-        if (callback) callback();
-      });
+      .OnComplete(std::move(callback));  // an empty one is no callback
   IsPlayEffect = true;
 }
 
 void EnergyMgr::Check(GameScene& scene) {
-  std::stable_sort(BlockDic.begin(), BlockDic.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  // Most first, ties in their order: a stable insertion sort, which (unlike std::stable_sort) needs no
+  // buffer from the heap; the list has one entry per colour.
+  for (size_t i = 1; i < BlockDic.size(); ++i)
+    for (size_t j = i; j > 0 && BlockDic[j].second > BlockDic[j - 1].second; --j)
+      std::swap(BlockDic[j], BlockDic[j - 1]);
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ENERGY_UI_REFRESH);
 
   if (IsPlayEffect) {

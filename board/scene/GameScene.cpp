@@ -312,9 +312,16 @@ void GameScene::GetMatches(engine::Node* go, std::vector<engine::Node*>& matched
 }
 
 void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
-  const int blockIdx = IndexOf(blockToDestroy);
-  std::vector<engine::Node*> group;
+  // Taken out of the member while in use, so that a tap handled inside this one gets a list of its own.
+  std::vector<engine::Node*> group = std::move(groupBuffer_);
+  group.clear();
   GetMatches(blockToDestroy, group);
+  DestroyGroup(blockToDestroy, group);
+  groupBuffer_ = std::move(group);
+}
+
+void GameScene::DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group) {
+  const int blockIdx = IndexOf(blockToDestroy);
   GameMgr& mgr = GameMgr::Instance();
 
   if (group.empty()) {

@@ -144,9 +144,11 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   /// The collider of the tile in the cell under a world point, by the grid's arithmetic; null when
   /// the point is off the grid or the cell is empty. Only a hint for the hit test.
   const engine::BoxCollider2D* CellCollider(engine::Vec2 world) const;
+  void DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group);
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
-  std::vector<uint8_t> stoneCells_;  // ApplyGravity's scratch: 1 where a cell holds a stone
+  std::vector<uint8_t> stoneCells_;         // ApplyGravity's scratch: 1 where a cell holds a stone
+  std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
 };
 
 }  // namespace candrel

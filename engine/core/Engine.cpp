@@ -226,16 +226,31 @@ void Engine::DestroyImmediate(Node* node) {
   if (node != nullptr) DestroyNow(node);
 }
 
+namespace {
+
+// A drained batch's buffer goes back to its queue when nothing was queued meanwhile, so that the
+// queue keeps its capacity from frame to frame instead of growing again after every flush.
+template <class T>
+void GiveBack(std::vector<T>& batch, std::vector<T>& queue) {
+  if (!queue.empty()) return;
+  batch.clear();
+  queue.swap(batch);
+}
+
+}  // namespace
+
 void Engine::FlushDestroyed() {
   while (!destroyNodes_.empty() || !destroyComponents_.empty()) {
     std::vector<Handle<Component>> components;
     components.swap(destroyComponents_);
     for (auto& h : components)
       if (Component* c = h.Get()) DestroyNow(c);
+    GiveBack(components, destroyComponents_);
     std::vector<Handle<Node>> nodes;
     nodes.swap(destroyNodes_);
     for (auto& h : nodes)
       if (Node* n = h.Get()) DestroyNow(n);
+    GiveBack(nodes, destroyNodes_);
   }
 }
 
@@ -291,6 +306,7 @@ void Engine::FreeCondemned() {
     components.swap(condemnedComponents_);
     for (auto& h : components)
       if (Component* c = h.Get()) c->node_->RemoveComponent(c);
+    GiveBack(components, condemnedComponents_);
     std::vector<Handle<Node>> nodes;
     nodes.swap(condemnedNodes_);
     for (auto& h : nodes) {
@@ -300,6 +316,7 @@ void Engine::FreeCondemned() {
       auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
       if (it != list.end()) list.erase(it);  // frees the subtree
     }
+    GiveBack(nodes, condemnedNodes_);
   }
 }
 

@@ -54,7 +54,12 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   if (clip == clip_) return;
   if (id_ != 0 && (isPlaying() || isPaused())) Stop();
   clip_ = std::move(clip);
-  clipPath_ = clip_ ? clip_->path : std::string();
+  // Assigned in place, not through a temporary, so the path's buffer is reused.
+  if (clip_) {
+    clipPath_ = clip_->path;
+  } else {
+    clipPath_.clear();
+  }
   startTime_ = 0;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
+#include "engine/time/BlockPool.h"
 #include "engine/time/Ease.h"
 #include "engine/ui/UiSettings.h"
 
@@ -351,7 +352,8 @@ void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
 
 std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop) {
   started_ = true;
-  auto entry = std::make_shared<TrackEntry>();
+  // Every state change sets an animation: its entry comes from the block lists, not the heap.
+  auto entry = std::allocate_shared<TrackEntry>(blockpool::Allocator<TrackEntry>());
   entry->name_ = std::string(name);
   entry->track_ = track;
   entry->loop_ = loop;

@@ -21,9 +21,14 @@ bool SpriteRenderer::Configure(const JsonValue& s, std::string& error) {
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
-  lastTrigger_ = std::string(trigger);
-  if (triggers_.size() == 32) triggers_.erase(triggers_.begin());
-  triggers_.emplace_back(trigger);
+  // Both written over the strings already there, so that their buffers are reused.
+  lastTrigger_.assign(trigger);
+  if (triggers_.size() == 32) {
+    std::rotate(triggers_.begin(), triggers_.begin() + 1, triggers_.end());  // the oldest goes last
+    triggers_.back().assign(trigger);
+  } else {
+    triggers_.emplace_back(trigger);
+  }
   stateTime_ = 0;
   if (listener_) listener_(trigger);
 }

@@ -172,6 +172,12 @@ bool FormatValue(const FormatArg& arg, std::string_view format, std::string& out
 
 std::string FormatWithArgs(std::string_view pattern, std::span<const FormatArg> args) {
   std::string out;
+  FormatWithArgsTo(out, pattern, args);
+  return out;
+}
+
+void FormatWithArgsTo(std::string& out, std::string_view pattern, std::span<const FormatArg> args) {
+  out.clear();
   out.reserve(pattern.size() + 16);
   std::size_t i = 0;
   while (i < pattern.size()) {
@@ -226,7 +232,6 @@ std::string FormatWithArgs(std::string_view pattern, std::span<const FormatArg> 
     }
     i = close + 1;
   }
-  return out;
 }
 
 }  // namespace engine

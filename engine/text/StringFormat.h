@@ -43,6 +43,8 @@ class FormatArg {
 
 /// The non-template core of StringFormat.
 std::string FormatWithArgs(std::string_view pattern, std::span<const FormatArg> args);
+/// The non-template core of StringFormatTo.
+void FormatWithArgsTo(std::string& out, std::string_view pattern, std::span<const FormatArg> args);
 
 /// The argument's text for one format ("" for the default, "f2", "00"); false for a format the subset
 /// does not have.
@@ -55,6 +57,18 @@ std::string StringFormat(std::string_view pattern, const Args&... args) {
   } else {
     const FormatArg list[] = {FormatArg(args)...};
     return FormatWithArgs(pattern, list);
+  }
+}
+
+/// StringFormat written over `out`, reusing its buffer: for texts set every time a value changes.
+/// `out` must not be one of the arguments.
+template <class... Args>
+void StringFormatTo(std::string& out, std::string_view pattern, const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    FormatWithArgsTo(out, pattern, {});
+  } else {
+    const FormatArg list[] = {FormatArg(args)...};
+    FormatWithArgsTo(out, pattern, list);
   }
 }
 

@@ -14,12 +14,14 @@
 // lambda must not capture: its captures die with the lambda object; pass what it needs as arguments.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/time/BlockPool.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -64,6 +66,10 @@ class Routine {
     double until = 0;
     std::function<bool()> predicate;
     std::exception_ptr exception;
+
+    // Frames come from the engine's block lists: a routine started every move costs no heap call.
+    static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { blockpool::Free(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

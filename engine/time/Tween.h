@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -230,6 +231,8 @@ TweenRef DORotate(Node* node, Vec3 eulerTo, float duration);
 
 /// From the node's world position through `points` (world) in straight lines, at constant speed.
 TweenRef DOPath(Node* node, std::vector<Vec3> points, float duration);
+/// The same, the points copied from the caller's storage (a path then takes nothing from the heap).
+TweenRef DOPath(Node* node, std::span<const Vec3> points, float duration);
 
 /// Shakes the local position `vibrato` times a second by up to `strength` (a float shakes x and y),
 /// each new direction turned by 180° ± up to `randomness` degrees from the last, shrinking to

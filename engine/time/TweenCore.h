@@ -4,6 +4,7 @@
 // How that state moves is told at the top of TweenWorld.cpp and TweenSequence.cpp.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/time/BlockPool.h"
 #include "engine/time/Ease.h"
 #include "engine/time/Tween.h"
 
@@ -49,6 +51,9 @@ struct TweenCore {
   virtual ~TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
+  // Tweens are made all through play; their blocks are reused (the size is the kind's own).
+  static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
+  static void operator delete(void* core, std::size_t size) noexcept { blockpool::Free(core, size); }
 
   /// Reads the start values from the (live) target.
   virtual void Capture() {}
@@ -113,8 +118,9 @@ struct Entry {
 /// A sequence: a tween whose value is the playhead on its timeline of entries.
 struct SequenceCore final : TweenCore {
   SequenceCore() : TweenCore(Kind::Sequence) { ease = Ease::Linear; }
-  std::vector<Entry> entries;  // sorted by begin, then by insertion
-  double content = 0;          // the playhead on the timeline
+  // Sorted by begin, then by insertion. From the block lists, like the sequence itself.
+  std::vector<Entry, blockpool::Allocator<Entry>> entries;
+  double content = 0;  // the playhead on the timeline
   double lastAppendAt = 0;
 };
 

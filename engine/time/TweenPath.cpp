@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace detail {
 namespace {
 
 struct PathTween final : TweenCore {
-  PathTween(Node* n, std::vector<Vec3> pts) : TweenCore(Kind::Path), node(n), points(std::move(pts)) {
+  PathTween(Node* n, std::span<const Vec3> pts)
+      : TweenCore(Kind::Path), node(n), points(pts.begin(), pts.end()) {
     path.reserve(points.size() + 1);
     lengths.reserve(points.size() + 1);
   }
@@ -56,9 +58,10 @@ struct PathTween final : TweenCore {
   }
 
   Node* node;
-  std::vector<Vec3> points;
-  std::vector<Vec3> path;       // the start position, then the points
-  std::vector<double> lengths;  // distance along the path to each point
+  // From the block lists, like the tween itself: a path is made for every spark that flies.
+  std::vector<Vec3, blockpool::Allocator<Vec3>> points;
+  std::vector<Vec3, blockpool::Allocator<Vec3>> path;         // the start position, then the points
+  std::vector<double, blockpool::Allocator<double>> lengths;  // distance along the path to each point
 };
 
 }  // namespace
@@ -68,12 +71,16 @@ using detail::Register;
 using detail::TweenWorld;
 
 TweenRef DOPath(Node* node, std::vector<Vec3> points, float duration) {
+  return DOPath(node, std::span<const Vec3>(points), duration);
+}
+
+TweenRef DOPath(Node* node, std::span<const Vec3> points, float duration) {
   if (node == nullptr) {
     LogError("DOPath: no node");
     return {};
   }
   if (points.empty()) LogWarning("DOPath: no points; the node stays where it is");
-  auto core = std::make_unique<detail::PathTween>(node, std::move(points));
+  auto core = std::make_unique<detail::PathTween>(node, points);
   return Register(TweenWorld::Of(node->engine().tweens()), std::move(core), node,
                   detail::Sanitize(duration, "DOPath", "duration"));
 }

@@ -127,7 +127,7 @@ bool TweenWorld::MoveContent(SequenceCore& s, double c1, bool forwardHint, bool 
   const bool forward = c1 > c0 ? true : (c1 < c0 ? false : forwardHint);
   s.content = c1;
   // Callbacks may grow the sequence: entries are re-read by index after every call.
-  std::vector<Entry>& entries = s.entries;
+  auto& entries = s.entries;
   if (forward) {
     for (size_t i = 0; i < entries.size(); ++i) {
       Entry& e = entries[i];

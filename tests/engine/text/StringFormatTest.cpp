@@ -98,3 +98,30 @@ TEST(StringFormat, KeepsGoodPlaceholdersAroundABadOne) {
 }
 
 }  // namespace
+
+// StringFormatTo writes over a string that already holds text (longer, shorter, empty): the result is
+// StringFormat's, nothing of the old text is left.
+struct IntoCase {
+  const char* before;
+  const char* pattern;
+  const char* expected;
+};
+
+class StringFormatInto : public testing::TestWithParam<IntoCase> {};
+
+TEST_P(StringFormatInto, ReplacesTheOldTextWithStringFormatsResult) {
+  const IntoCase& c = GetParam();
+  std::string out = c.before;
+  engine::StringFormatTo(out, c.pattern, 12, 30);
+  EXPECT_EQ(out, c.expected);
+  EXPECT_EQ(out, engine::StringFormat(c.pattern, 12, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StringFormatInto,
+    testing::Values(IntoCase{"", "{0}/{1}", "12/30"},
+                    IntoCase{"a much longer text than the result will be", "{0}/{1}", "12/30"},
+                    IntoCase{"1/3", "Sprites/Energy/img_energy_foreground_{0}",
+                             "Sprites/Energy/img_energy_foreground_12"},
+                    IntoCase{"old", "{{{0}}}", "{12}"}, IntoCase{"old", "no placeholder", "no placeholder"},
+                    IntoCase{"old", "", ""}));

@@ -203,3 +203,76 @@ TEST_F(Routines, ThrowingWaitUntilPredicateIsLoggedAndEndsOnlyItsRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+Routine Counting(Journal* j, std::string tag, int frames) {
+  int n = 0;  // lives in the frame: a reused frame must start it afresh
+  for (; n < frames; ++n) {
+    j->push_back(tag + std::to_string(n));
+    co_await engine::NextFrame();
+  }
+  j->push_back(tag + " end");
+}
+
+Routine CountingParent(Journal* j, std::string tag) {
+  co_await Counting(j, tag, 100);
+}
+
+// Routine frames are reused once their routine has ended: a routine started after another ended
+// (however it ended) runs from its own start with its own locals, and the old one never resumes.
+struct ReuseCase {
+  const char* name;
+  void (*end)(engine::Engine& engine, engine::RoutineRunner& runner, engine::RoutineId id,
+              engine::Node* owner);
+  bool nested;
+};
+
+class RoutineFrameReuse : public testing::TestWithParam<ReuseCase> {};
+
+TEST_P(RoutineFrameReuse, NewRoutineRunsFromItsStartAndTheOldNeverResumes) {
+  const ReuseCase& c = GetParam();
+  Journal j;
+  Engine engine;
+  engine::Node* first = engine.CreateNode("First");
+  engine::Node* second = engine.CreateNode("Second");
+  const engine::RoutineId old = c.nested ? engine.routines().Start(first, CountingParent(&j, "a"))
+                                         : engine.routines().Start(first, Counting(&j, "a", 3));
+  engine.Tick(0.1f);
+  c.end(engine, engine.routines(), old, first);
+  engine.Tick(0.1f);
+  j.clear();
+  const engine::RoutineId fresh = engine.routines().Start(second, Counting(&j, "b", 2));
+  engine.RunFor(1.0, 0.1f);
+  EXPECT_EQ(j, (Journal{"b0", "b1", "b end"}));
+  EXPECT_FALSE(engine.routines().IsRunning(old));
+  EXPECT_FALSE(engine.routines().IsRunning(fresh));
+  EXPECT_EQ(engine.routines().RunningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RoutineFrameReuse,
+                         testing::Values(ReuseCase{"Stopped",
+                                                   [](Engine&, engine::RoutineRunner& r, engine::RoutineId id,
+                                                      engine::Node*) { r.Stop(id); },
+                                                   false},
+                                         ReuseCase{"StoppedWhileWaitingOnAChild",
+                                                   [](Engine&, engine::RoutineRunner& r, engine::RoutineId id,
+                                                      engine::Node*) { r.Stop(id); },
+                                                   true},
+                                         ReuseCase{"OwnerDestroyed",
+                                                   [](Engine& e, engine::RoutineRunner&, engine::RoutineId,
+                                                      engine::Node* owner) { e.Destroy(owner); },
+                                                   false},
+                                         ReuseCase{"OwnerOfParentAndChildDestroyed",
+                                                   [](Engine& e, engine::RoutineRunner&, engine::RoutineId,
+                                                      engine::Node* owner) { e.Destroy(owner); },
+                                                   true},
+                                         ReuseCase{"Finished",
+                                                   [](Engine& e, engine::RoutineRunner&, engine::RoutineId,
+                                                      engine::Node*) { e.RunFor(1.0, 0.1f); },
+                                                   false}),
+                         [](const testing::TestParamInfo<ReuseCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

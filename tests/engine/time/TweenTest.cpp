@@ -1088,3 +1088,53 @@ TEST_F(Tweens, SequencesNestAndKillWithCompleteFinishesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tween's memory is reused once the tween is gone: a new tween of the same kind made after another
+// ended (however it ended) moves only its own target, and the old handle stays stale.
+struct TweenReuseCase {
+  const char* name;
+  void (*end)(Engine& engine, engine::TweenRef& old, Node* target);
+  bool destroysTarget = false;
+};
+
+class TweenReuse : public testing::TestWithParam<TweenReuseCase> {};
+
+TEST_P(TweenReuse, NewTweenMovesOnlyItsTargetAndTheOldHandleIsStale) {
+  Engine engine;
+  Node* first = engine.CreateNode("First");
+  Node* second = engine.CreateNode("Second");
+  engine::TweenRef old = engine::DOMove(first, {5, 0, 0}, 1.0f);
+  engine.Tick(0.1f);
+  GetParam().end(engine, old, first);
+  engine.Tick(0.1f);
+  const bool firstAlive = !GetParam().destroysTarget;
+  const float firstX = firstAlive ? first->localPosition().x : 0;
+  engine::TweenRef fresh = engine::DOMove(second, {0, 3, 0}, 0.5f);
+  EXPECT_FALSE(old.IsActive());
+  old.Kill();  // stale: must not reach the new tween
+  EXPECT_TRUE(fresh.IsActive());
+  engine.RunFor(1.0, 0.1f);
+  EXPECT_EQ(second->localPosition().y, 3.0f);
+  EXPECT_EQ(second->localPosition().x, 0.0f);
+  if (firstAlive) {
+    EXPECT_EQ(first->localPosition().x, firstX);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TweenReuse,
+    testing::Values(TweenReuseCase{"Killed", [](Engine&, engine::TweenRef& t, Node*) { t.Kill(); }},
+                    TweenReuseCase{"Completed", [](Engine&, engine::TweenRef& t, Node*) { t.Complete(); }},
+                    TweenReuseCase{"RanToItsEnd",
+                                   [](Engine& e, engine::TweenRef&, Node*) { e.RunFor(1.5, 0.1f); }},
+                    TweenReuseCase{"TargetDestroyed",
+                                   [](Engine& e, engine::TweenRef&, Node* n) {
+                                     e.Destroy(n);  // gone at the frame's end
+                                     e.Tick(0.1f);
+                                   },
+                                   true}),
+    [](const testing::TestParamInfo<TweenReuseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Moves on the real board for the benchmarks: finding a group to tap and, when boosters have filled
+// the board, setting them off (or reshuffling) until a group is there again.
+
+#include <vector>
+
+#include "support/BoardWorld.h"
+
+namespace benchsupport {
+
+/// The first cell of a group of two or more, or -1. Reuses `group` so that the search allocates nothing.
+inline int FindGroup(testsupport::BoardWorld& w, std::vector<engine::Node*>& group) {
+  for (int idx = 0; idx < 49; ++idx) {
+    group.clear();
+    w.scene().GetMatches(w.scene().tileEntities[idx], group);
+    if (group.size() >= 2) return idx;
+  }
+  return -1;
+}
+
+/// A cell to tap for a move, setting off boosters or reshuffling first when no group is left; -1
+/// when there is still none.
+inline int NextMove(testsupport::BoardWorld& w, std::vector<engine::Node*>& group) {
+  int idx = FindGroup(w, group);
+  for (int tries = 0; tries < 49 && idx < 0; ++tries) {
+    for (int cell = 0; cell < 49; ++cell)
+      if (candrel::GameScene::IsBoosterBlock(w.scene().tileEntities[cell])) {
+        w.Tap(cell);
+        w.RunFor(3.0);
+        break;
+      }
+    if (FindGroup(w, group) < 0) {
+      w.engine().routines().Start(&w.scene(), w.scene().RegenerateLevel());
+      w.RunFor(2.1);
+    }
+    idx = FindGroup(w, group);
+  }
+  return idx;
+}
+
+}  // namespace benchsupport
