@@ -1,14 +1,10 @@
 // Heap allocations in steady play, one benchmark per scenario, each measured after a warm-up so
 // that pools and buffers have grown: an engine frame full of tweens and timers, an idle board frame,
-// a board move (tap to settled), a battle frame while exchanges run. This file replaces the global
-// operator new and delete of the whole bench binary with counting wrappers over malloc and free; the
-// count is only read around what is measured, so the rest of the binary is unaffected.
+// a board move (tap to settled), a battle frame while exchanges run. The bench binary counts its heap with
+// the game's own counting operator new (app/HeapCounter.cpp); the count is read only around what is measured.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "battle/CombatControl.h"
 #include "bench/AllocCounter.h"
@@ -17,81 +13,6 @@
 #include "engine/time/Tween.h"
 #include "support/BattleWorld.h"
 #include "support/BoardWorld.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded != 0 ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-uint64_t CountedAllocations() {
-  return gAllocations.load(std::memory_order_relaxed);
-}
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -157,19 +78,19 @@ void BuildBusyScene(engine::Engine& engine, int& fired) {
 }  // namespace
 
 static void SteadyStateFrameAllocations(benchmark::State& state) {
-  const uint64_t setupStart = gAllocations.load(std::memory_order_relaxed);
+  const uint64_t setupStart = CountedAllocations();
   engine::Engine engine;
   int fired = 0;
   BuildBusyScene(engine, fired);
   for (int i = 0; i < 240; ++i) engine.Tick(kFrame);  // warm up: every tween started, vectors grown
-  const uint64_t setupAllocations = gAllocations.load(std::memory_order_relaxed) - setupStart;
+  const uint64_t setupAllocations = CountedAllocations() - setupStart;
   const int firedBefore = fired;
   uint64_t allocations = 0;
   uint64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = CountedAllocations();
     engine.Tick(kFrame);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += CountedAllocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] =

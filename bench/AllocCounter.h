@@ -1,6 +1,11 @@
 #pragma once
-// Heap allocations made so far by this benchmark binary (operator new is counted in AllocBench.cpp).
+// Heap allocations made so far by this benchmark binary, counted by the game's own counting
+// operator new (app/HeapCounter.cpp, linked into the bench binary as into the game).
 
 #include <cstdint>
 
-uint64_t CountedAllocations();
+#include "app/HeapCounter.h"
+
+inline uint64_t CountedAllocations() {
+  return candrel::CountedHeap().allocations;
+}
