@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/FrameStats.h"
@@ -74,31 +75,27 @@ struct Report {
   double mainCpu = 0, allCpu = 0;
 };
 
+// Reads the two stats lines by their fixed formats.
 Report Parse(const std::string& out) {
   Report r;
   r.out = out;
-  std::smatch m;
-  static const std::regex frames(
-      R"(stats: (\d+) frames; main-thread CPU per frame \(engine tick \+ draw\): p50 ([0-9.]+) ms, p99 )"
-      R"(([0-9.]+) ms, max ([0-9.]+) ms; tick p50 [0-9.]+ p99 [0-9.]+ ms; draw p50 [0-9.]+ p99 [0-9.]+ ms; )"
-      R"(run CPU: main thread ([0-9.]+) s, all threads ([0-9.]+) s)");
-  if (std::regex_search(out, m, frames)) {
-    r.framesFound = true;
-    r.frames = std::stod(m[1]);
-    r.p50 = std::stod(m[2]);
-    r.p99 = std::stod(m[3]);
-    r.max = std::stod(m[4]);
-    r.mainCpu = std::stod(m[5]);
-    r.allCpu = std::stod(m[6]);
-  }
-  static const std::regex heap(
-      R"(stats: C\+\+ heap \(operator new\) peak ([0-9.]+) MiB, live ([0-9.]+) MiB, \d+ allocations; )"
-      R"(malloc in use [0-9.]+ MiB; resident peak ([0-9.]+) MiB)");
-  if (std::regex_search(out, m, heap)) {
-    r.heapFound = true;
-    r.heapPeak = std::stod(m[1]);
-    r.heapLive = std::stod(m[2]);
-    r.resident = std::stod(m[3]);
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    unsigned long long frames = 0, allocations = 0;
+    double mallocInUse = 0;
+    if (std::sscanf(line.c_str(),
+                    "stats: %llu frames; main-thread CPU per frame (engine tick + draw): p50 %lf ms, p99 %lf "
+                    "ms, max %lf ms; tick p50 %*f p99 %*f ms; draw p50 %*f p99 %*f ms; run CPU: main thread "
+                    "%lf s, all threads %lf s",
+                    &frames, &r.p50, &r.p99, &r.max, &r.mainCpu, &r.allCpu) == 6) {
+      r.framesFound = true;
+      r.frames = static_cast<double>(frames);
+    }
+    if (std::sscanf(line.c_str(),
+                    "stats: C++ heap (operator new) peak %lf MiB, live %lf MiB, %llu allocations; malloc in "
+                    "use %lf MiB; resident peak %lf MiB",
+                    &r.heapPeak, &r.heapLive, &allocations, &mallocInUse, &r.resident) == 5)
+      r.heapFound = true;
   }
   return r;
 }
