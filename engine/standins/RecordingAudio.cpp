@@ -32,8 +32,8 @@ void RecordingAudio::Update(double now) {
 
 std::shared_ptr<AudioClip> RecordingAudio::LoadClip(std::string_view path, std::string& error) {
   error.clear();
-  Request r = NewRequest(Request::Kind::Load, 0);
-  r.clip = std::string(path);
+  Request& r = NewRequest(Request::Kind::Load, 0);
+  r.clip.assign(path);
   std::shared_ptr<AudioClip> clip;
   if (auto it = clips_.find(path); it != clips_.end()) {
     clip = it->second;
@@ -55,7 +55,6 @@ std::shared_ptr<AudioClip> RecordingAudio::LoadClip(std::string_view path, std::
     }
   }
   r.flag = clip != nullptr;
-  requests.Add(std::move(r));
   return clip;
 }
 
@@ -75,13 +74,12 @@ void RecordingAudio::Play(AudioSourceId id, const std::shared_ptr<AudioClip>& cl
                           const AudioPlayOptions& o) {
   Source* s = Find(id);
   if (s == nullptr) return;
-  Request r = NewRequest(Request::Kind::Play, id);
-  r.clip = clip ? clip->path : std::string();
+  Request& r = NewRequest(Request::Kind::Play, id);
+  if (clip) r.clip = clip->path;
   r.flag = o.loop;
   r.value = o.volume;
   r.time = o.time;
   r.delay = o.delay;
-  requests.Add(std::move(r));
   s->clip = clip;
   s->volume = std::clamp(o.volume, 0.0f, 1.0f);
   s->startPending = false;
@@ -121,26 +119,23 @@ void RecordingAudio::SetVolume(AudioSourceId id, float volume) {
   Source* s = Find(id);
   if (s == nullptr) return;
   s->volume = std::clamp(volume, 0.0f, 1.0f);
-  Request r = NewRequest(Request::Kind::Volume, id);
+  Request& r = NewRequest(Request::Kind::Volume, id);
   r.value = s->volume;
-  requests.Add(std::move(r));
 }
 
 void RecordingAudio::SetLoop(AudioSourceId id, bool loop) {
   Source* s = Find(id);
   if (s == nullptr) return;
-  Request r = NewRequest(Request::Kind::Loop, id);
+  Request& r = NewRequest(Request::Kind::Loop, id);
   r.flag = loop;
-  requests.Add(std::move(r));
   s->playhead.SetLoop(now_, loop);
 }
 
 void RecordingAudio::Seek(AudioSourceId id, float seconds) {
   Source* s = Find(id);
   if (s == nullptr) return;
-  Request r = NewRequest(Request::Kind::Seek, id);
+  Request& r = NewRequest(Request::Kind::Seek, id);
   r.value = seconds;
-  requests.Add(std::move(r));
   s->playhead.Seek(now_, seconds);
 }
 
@@ -181,21 +176,33 @@ RecordingAudio::Source* RecordingAudio::Find(AudioSourceId id) {
   return it != sources_.end() ? &it->second : nullptr;
 }
 
-RecordingAudio::Request RecordingAudio::NewRequest(Request::Kind kind, AudioSourceId id) const {
-  Request r;
+// Every field is set: the log hands out reused slots.
+RecordingAudio::Request& RecordingAudio::NewRequest(Request::Kind kind, AudioSourceId id) {
+  Request& r = requests.Append();
   r.kind = kind;
   r.source = id;
+  r.clip.clear();
+  r.flag = false;
+  r.value = 0;
+  r.time = 0;
+  r.delay = 0;
   r.at = now_;
   return r;
 }
 
 void RecordingAudio::Record(Request::Kind kind, AudioSourceId id) {
-  requests.Add(NewRequest(kind, id));
+  NewRequest(kind, id);
 }
 
 void RecordingAudio::LogStart(AudioSourceId id, Source& s, double at) {
   s.startPending = false;
-  plays.Add({s.clip ? s.clip->path : std::string(), s.playhead.loop(), s.volume, id, at});
+  ClipStart& p = plays.Append();
+  p.clip.clear();
+  if (s.clip) p.clip = s.clip->path;
+  p.loop = s.playhead.loop();
+  p.volume = s.volume;
+  p.source = id;
+  p.at = at;
 }
 
 }  // namespace engine
