@@ -43,6 +43,7 @@ TEST(RecentLog, RecordingAudioWritesEveryFieldOfAReusedSlot) {
     audio.Play(id, clip, {.loop = true, .volume = 0.5f, .time = 0.25f, .delay = 1});
     audio.Stop(id);
   }
+  audio.Stop(id);  // the log holds a load, a creation and pairs: this slot last held a play
   const auto& last = audio.requests.entries().back();
   EXPECT_EQ(last.kind, engine::RecordingAudio::Request::Kind::Stop);
   EXPECT_EQ(last.clip, "");
@@ -50,7 +51,7 @@ TEST(RecentLog, RecordingAudioWritesEveryFieldOfAReusedSlot) {
   EXPECT_EQ(last.value, 0);
   EXPECT_EQ(last.time, 0);
   EXPECT_EQ(last.delay, 0);
-  const auto& play = audio.requests.entries()[audio.requests.entries().size() - 2];
+  const auto& play = audio.requests.entries()[audio.requests.entries().size() - 3];
   EXPECT_EQ(play.kind, engine::RecordingAudio::Request::Kind::Play);
   EXPECT_EQ(play.clip, "Sound/Long/clip/path/name");
   EXPECT_TRUE(play.flag);
