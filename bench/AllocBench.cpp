@@ -8,6 +8,7 @@
 
 #include "battle/CombatControl.h"
 #include "bench/AllocCounter.h"
+#include "bench/BattleExchanges.h"
 #include "bench/BoardMoves.h"
 #include "engine/core/Engine.h"
 #include "engine/time/Tween.h"
@@ -167,25 +168,12 @@ BENCHMARK(BoardMoveAllocations)->Unit(benchmark::kMicrosecond);
 
 // A battle frame while exchanges run back to back; the skills are earned outside the measured frames.
 static void BattleExchangeFrameAllocations(benchmark::State& state) {
-  battletest::BattleWorld::Options o;
-  o.overlay = true;
-  o.configure = [](candrel::CommPK_Section& pk) {
-    for (candrel::CommRole& role : pk.enemies) role.total_blood = 1000000000;
-  };
-  battletest::BattleWorld w(o);
-  int nextSkill = 0;
-  const auto keepBusy = [&] {
-    if (w.combat()->SkillStack().empty()) w.Earn(1 + nextSkill++ % 5);
-  };
-  for (int i = 0; i < 600; ++i) {  // warm-up: ten seconds, every skill class has run once
-    keepBusy();
-    w.Step(kFrame);
-  }
+  benchsupport::BusyBattle battle;
   uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
-    keepBusy();
+    battle.KeepBusy();
     const uint64_t before = CountedAllocations();
-    w.Step(kFrame);
+    battle.Step();
     allocations += CountedAllocations() - before;
     ++frames;
   }

@@ -9,6 +9,7 @@
 #include "battle/tables/SkillTemplateMgr.h"
 #include "battle/tables/StateTemplateMgr.h"
 #include "bench/AllocCounter.h"
+#include "bench/BattleExchanges.h"
 #include "framework/singletons/ProcessState.h"
 #include "framework/tables/ErrorCodeTemplateMgr.h"
 #include "support/BattleWorld.h"
@@ -16,27 +17,14 @@
 namespace {
 
 void BM_BattleExchangeFrame(benchmark::State& state) {
-  battletest::BattleWorld::Options o;
-  o.overlay = true;
-  o.configure = [](candrel::CommPK_Section& pk) {
-    for (candrel::CommRole& role : pk.enemies) role.total_blood = 1000000000;
-  };
-  battletest::BattleWorld w(o);
-  int nextSkill = 0;
-  const auto keepBusy = [&] {
-    if (w.combat()->SkillStack().empty()) w.Earn(1 + nextSkill++ % 5);
-  };
-  for (int i = 0; i < 600; ++i) {  // ten seconds: every skill class has run once
-    keepBusy();
-    w.Step(1.0f / 60);
-  }
+  benchsupport::BusyBattle battle;
   uint64_t frames = 0, busy = 0, allocations = 0;
   for (auto _ : state) {
-    keepBusy();
+    battle.KeepBusy();
     const uint64_t before = CountedAllocations();
-    w.Step(1.0f / 60);
+    battle.Step();
     allocations += CountedAllocations() - before;
-    busy += w.combat()->Skilling() ? 1 : 0;
+    busy += battle.world().combat()->Skilling() ? 1 : 0;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;

@@ -31,6 +31,14 @@ inline void TapCell(World& world, const candrel::GameScene& scene, int idx) {
   world.Step(1.0f / 60.0f);
 }
 
+/// Recolours the plain tiles so that no two neighbours match: (x + 2y) mod 5 differs along rows and
+/// columns. Boosters keep their cells.
+inline void MakeStuck(candrel::GameScene& scene) {
+  for (int i = 0; i < static_cast<int>(scene.tileEntities.size()); ++i)
+    if (auto* block = scene.tileEntities[i]->GetComponent<candrel::Block>())
+      block->type = static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
+}
+
 /// The colour in a cell, or -1 for an empty cell or a tile that is not a plain block.
 inline int ColourAt(const candrel::GameScene& scene, int idx) {
   engine::Node* n = scene.tileEntities[idx];

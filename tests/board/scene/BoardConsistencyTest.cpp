@@ -26,14 +26,6 @@ using testsupport::BoardWorld;
 
 constexpr int kCells = 49;
 
-// Recolours the plain tiles so that no two neighbours match: (x + 2y) mod 5 differs along rows and
-// columns. Boosters keep their cells.
-void MakeStuck(BoardWorld& w) {
-  for (int i = 0; i < kCells; ++i)
-    if (auto* block = w.scene().tileEntities[i]->GetComponent<candrel::Block>())
-      block->type = static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
-}
-
 void Recolour(BoardWorld& w, std::initializer_list<int> cells, int colour) {
   for (int i : cells)
     w.scene().tileEntities[i]->GetComponent<candrel::Block>()->type = static_cast<candrel::BlockType>(colour);
@@ -67,7 +59,7 @@ void ExpectGridWhole(BoardWorld& w) {
 // With the board stuck every tap is on a lone tile, which shakes: the tile that shakes is the one
 // the tap reached. Booster cells are left out, since a tap there sets the booster off.
 void ExpectEveryTapReachesItsCell(BoardWorld& w) {
-  MakeStuck(w);
+  testsupport::MakeStuck(w.scene());
   std::vector<const engine::Node*> shaken;
   for (engine::Node* n : w.scene().tileEntities)
     n->GetComponent<engine::Animator>()->SetListener([&shaken, n](std::string_view trigger) {
@@ -91,7 +83,7 @@ TEST(BoardRebuild, TilesReturnedToTheirPoolsWhileFallingSitInTheirCellsWhenReuse
   } cases[] = {
       {"a tap during the reshuffle wait",
        [](BoardWorld& w) {
-         MakeStuck(w);
+         testsupport::MakeStuck(w.scene());
          w.RunFor(5.1);  // the hint finds nothing: the reshuffle waits 2 s from about 5 s
          ASSERT_EQ(candrel::LogicTips::Shown().size(), 1u);
          Recolour(w, {42, 43, 44, 45}, 4);  // a group of four in the bottom row: no booster
@@ -122,7 +114,7 @@ TEST(BoardRebuild, TilesReturnedToTheirPoolsWhileFallingSitInTheirCellsWhenReuse
 TEST(BoardRebuild, AGroupThatFormsABoosterDuringTheReshuffleWaitLeavesTheBoardWhole) {
   candrel::LogicTips::Clear();
   BoardWorld w(BoardWorld::Tutorial());
-  MakeStuck(w);
+  testsupport::MakeStuck(w.scene());
   w.RunFor(5.1);
   ASSERT_EQ(candrel::LogicTips::Shown().size(), 1u);
   // Column 2, rows 1 to 5, joins cells 8 and 38 of the same colour: seven tiles, tapped at the

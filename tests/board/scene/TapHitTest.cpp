@@ -26,12 +26,6 @@ using testsupport::BoardWorld;
 
 constexpr int kCells = 49;
 
-void MakeStuck(BoardWorld& w) {
-  for (int i = 0; i < kCells; ++i)
-    if (auto* block = w.scene().tileEntities[i]->GetComponent<candrel::Block>())
-      block->type = static_cast<candrel::BlockType>((i % 7 + 2 * (i / 7)) % 5);
-}
-
 Vec2 Between(BoardWorld& w, int a, int b) {
   const Vec2 p = w.scene().tilePositions[a], q = w.scene().tilePositions[b];
   return {(p.x + q.x) / 2, (p.y + q.y) / 2};
@@ -161,7 +155,7 @@ TEST_P(TapHit, ReachesTheTileTheRayFinds) {
   BoardWorld w;
   ASSERT_TRUE(w.ready());
   w.RunFor(2.0);
-  MakeStuck(w);
+  testsupport::MakeStuck(w.scene());
   if (GetParam().arrange) GetParam().arrange(w);
   ExpectTapReachesRayTile(w, GetParam().point(w), GetParam().what);
 }
@@ -178,14 +172,14 @@ TEST(TapHitGrid, EveryCellAndEveryEdgeReachesTheRayTile) {
   ASSERT_TRUE(w.ready());
   w.RunFor(2.0);
   for (int i = 0; i < kCells; ++i) {
-    MakeStuck(w);
+    testsupport::MakeStuck(w.scene());
     ExpectTapReachesRayTile(w, w.scene().tilePositions[i], "cell " + std::to_string(i));
     if (i % 7 < 6) {
-      MakeStuck(w);
+      testsupport::MakeStuck(w.scene());
       ExpectTapReachesRayTile(w, Between(w, i, i + 1), "right edge of cell " + std::to_string(i));
     }
     if (i < 42) {
-      MakeStuck(w);
+      testsupport::MakeStuck(w.scene());
       ExpectTapReachesRayTile(w, Between(w, i, i + 7), "bottom edge of cell " + std::to_string(i));
     }
   }
@@ -198,7 +192,7 @@ TEST(TapHitGrid, TapsDuringFallsReachTheRayTile) {
   w.scene().blockFallSpeed = 1.5f;
   for (int move = 0; move < 6; ++move) {
     // A plain pair in a column, then taps while the column refills.
-    MakeStuck(w);
+    testsupport::MakeStuck(w.scene());
     const int top = move % 7, below = top + 7;
     w.scene().tileEntities[below]->GetComponent<candrel::Block>()->type =
         w.scene().tileEntities[top]->GetComponent<candrel::Block>()->type;
