@@ -155,12 +155,8 @@ static void BoardMoveAllocations(benchmark::State& state) {
       state.SkipWithError("no group on the board after a reshuffle");
       break;
     }
-    const uint64_t before = CountedAllocations();
-    w.Tap(idx);
-    w.RunFor(1.0);
-    allocations += CountedAllocations() - before;
+    allocations += benchsupport::TapAndSettle(w, idx);
     ++moves;
-    w.scene().accTime = 0;  // keep the hint timer from firing between moves
   }
   state.counters["allocs_per_move"] = PerItem(allocations, moves);
 }

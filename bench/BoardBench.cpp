@@ -24,13 +24,8 @@ void BM_OneFullMove(benchmark::State& state) {
         break;
       }
     }
-    const uint64_t before = CountedAllocations();
-    w.Tap(idx);
-    w.RunFor(1.0);
-    allocations += CountedAllocations() - before;
+    allocations += benchsupport::TapAndSettle(w, idx);
     ++moves;
-    // Keep the hint timer from firing between moves.
-    w.scene().accTime = 0;
   }
   state.counters["allocs_per_move"] = moves > 0 ? static_cast<double>(allocations) / moves : 0;
   state.counters["frames_per_move"] = 61;

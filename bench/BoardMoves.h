@@ -2,8 +2,10 @@
 // Moves on the real board for the benchmarks: finding a group to tap and, when boosters have filled
 // the board, setting them off (or reshuffling) until a group is there again.
 
+#include <cstdint>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "support/BoardWorld.h"
 
 namespace benchsupport {
@@ -36,6 +38,17 @@ inline int NextMove(testsupport::BoardWorld& w, std::vector<engine::Node*>& grou
     idx = FindGroup(w, group);
   }
   return idx;
+}
+
+/// Taps `idx` and lets the board settle for a second; the heap allocations made meanwhile. The hint
+/// timer is held back so that it never fires between moves.
+inline uint64_t TapAndSettle(testsupport::BoardWorld& w, int idx) {
+  const uint64_t before = CountedAllocations();
+  w.Tap(idx);
+  w.RunFor(1.0);
+  const uint64_t made = CountedAllocations() - before;
+  w.scene().accTime = 0;
+  return made;
 }
 
 }  // namespace benchsupport

@@ -38,6 +38,16 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Moves `i` past an exponent ([eE][+-]?[0-9]+) if one starts there; false when it is cut short.
+bool SkipExponent(std::string_view s, std::size_t& i) {
+  if (i == s.size() || (s[i] != 'e' && s[i] != 'E')) return true;
+  ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i == s.size() || !IsDigit(s[i])) return false;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return true;
+}
+
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
 bool IsJsonNumber(std::string_view s) {
   std::size_t i = 0;
@@ -55,13 +65,7 @@ bool IsJsonNumber(std::string_view s) {
     if (i == s.size() || !IsDigit(s[i])) return false;
     while (i < s.size() && IsDigit(s[i])) ++i;
   }
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i == s.size() || !IsDigit(s[i])) return false;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-  }
-  return i == s.size();
+  return SkipExponent(s, i) && i == s.size();
 }
 
 // What servers put in strings: blanks around, a plus sign, ".5" and "5." as well.
@@ -75,13 +79,7 @@ bool IsLenientNumber(std::string_view s) {
     while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (i == s.size() || !IsDigit(s[i])) return false;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-  }
-  return i == s.size();
+  return SkipExponent(s, i) && i == s.size();
 }
 
 // Whether a number text that from_chars finds out of range is tiny (underflow) rather than huge: the
