@@ -138,7 +138,6 @@ void Engine::RunUpdates(bool late) {
   for (size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
     if (c == nullptr || !c->started_) continue;
-    // Most components (sprites, colliders, tiles) have neither hook: no call for them.
     if ((c->frameHooks_ & (late ? Component::kLateUpdateHook : Component::kUpdateHook)) == 0) continue;
     if (late) {
       Guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -198,6 +197,8 @@ void Engine::DeactivateComponent(Component* c) {
 }
 
 void Engine::AddLive(Component* c) {
+  // Most components (sprites, colliders, tiles) have neither frame hook: the frame walk skips them.
+  if (c->frameHooks_ == 0) return;
   c->updateSlot_ = static_cast<int>(live_.size());
   live_.push_back(c);
 }
@@ -261,6 +262,7 @@ void Engine::PrepareDestroy(Node* node) {
   for (size_t i = 0; i < node->components_.size(); ++i) {
     Component* c = node->components_[i].get();
     c->destroying_ = true;
+    node->ForgetLookup();
     DeactivateComponent(c);
   }
   for (size_t i = 0; i < node->children_.size(); ++i) PrepareDestroy(node->children_[i].get());
@@ -291,7 +293,10 @@ void Engine::DestroyNow(Component* c) {
   if (c->destroying_) return;
   ++tearingDown_;
   c->destroying_ = true;
-  if (c->node_ != nullptr) c->node_->InvalidateLayout();
+  if (c->node_ != nullptr) {
+    c->node_->InvalidateLayout();
+    c->node_->ForgetLookup();
+  }
   DeactivateComponent(c);
   RunOnDestroy(c);
   --tearingDown_;

@@ -165,7 +165,7 @@ class Engine {
   // roots so that it outlives every collider.
   std::vector<BoxCollider2D*> colliders_;
   std::vector<std::unique_ptr<Node>> roots_;
-  std::vector<Component*> live_;  // components that are active and enabled; null slots are gaps
+  std::vector<Component*> live_;  // active, enabled components with a frame hook; null slots are gaps
   size_t liveGaps_ = 0;
   std::vector<Handle<Component>> startPending_;
   std::vector<Handle<Component>> startBatch_;

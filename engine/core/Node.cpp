@@ -181,6 +181,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   if (destroying_) raw->destroying_ = true;
   raw->BindClass();
   components_.push_back(std::move(component));
+  ForgetLookup();
   InvalidateLayout();  // a Canvas or RectTransform changes how the UI places this subtree
   if (placed_ && activeInHierarchy_ && !destroying_) engine_->ActivateComponent(raw);
   return raw;
@@ -190,6 +191,7 @@ void Node::RemoveComponent(Component* component) {
   auto it = std::find_if(components_.begin(), components_.end(),
                          [component](const auto& p) { return p.get() == component; });
   if (it != components_.end()) components_.erase(it);
+  ForgetLookup();
   InvalidateLayout();
 }
 

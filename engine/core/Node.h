@@ -63,6 +63,10 @@ T* ComponentAs(Component* c) {
       return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
   }
 }
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 class Node final : public Object {
  public:
@@ -155,12 +159,19 @@ class Node final : public Object {
     return raw;
   }
   Component* AddComponent(std::unique_ptr<Component> component);
+  /// The first live component that is a T. The last answer is remembered (boards and canvases ask
+  /// the same node for the same type over and over) until the component list changes.
   template <class T>
   T* GetComponent() const {
+    const void* type = &detail::componentAnswers<T>;
+    if (lookupType_ == type) return static_cast<T*>(lookupHit_);
+    T* found = nullptr;
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (T* t = ComponentAs<T>(c.get())) return t;
-    return nullptr;
+        if ((found = ComponentAs<T>(c.get())) != nullptr) break;
+    lookupType_ = type;
+    lookupHit_ = found;
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -243,6 +254,11 @@ class Node final : public Object {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's last question (the address of the asked type's answer table) and its answer, a
+  // T* stored as void*; cleared whenever a component joins, leaves or starts being destroyed.
+  mutable const void* lookupType_ = nullptr;
+  mutable void* lookupHit_ = nullptr;
+  void ForgetLookup() { lookupType_ = nullptr; }
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_ = Vec3::One();

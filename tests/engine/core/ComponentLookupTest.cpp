@@ -216,4 +216,32 @@ TEST(ComponentLookup, ListsKeepTheOrderOfTheComponents) {
   EXPECT_EQ(tinted, (std::vector<int>{3}));
 }
 
+// A node remembers its last lookup; the answer must follow every change of its component list, also
+// when lookups of different types take turns.
+TEST(ComponentLookup, RememberedAnswerFollowsTheComponentList) {
+  Engine engine;
+  Node* n = engine.CreateNode("n");
+  EXPECT_EQ(Find<Square>(*n), -1);  // a remembered "none"
+  auto* square = static_cast<Square*>(Add(n, Kind::Square, 0));
+  EXPECT_EQ(Find<Square>(*n), 0);
+  EXPECT_EQ(Find<Circle>(*n), -1);
+  Add(n, Kind::Circle, 1);
+  EXPECT_EQ(Find<Circle>(*n), 1);
+  EXPECT_EQ(Find<Shape>(*n), 0);
+  std::vector<int> seenWhileDestroyed;
+  square->onDestroy = [&] {
+    seenWhileDestroyed.push_back(Find<Square>(*n));
+    seenWhileDestroyed.push_back(Find<Shape>(*n));
+  };
+  EXPECT_EQ(Find<Square>(*n), 0);  // asked just before the destroy: remembered
+  engine.Destroy(square);
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(seenWhileDestroyed, (std::vector<int>{-1, 1}));
+  EXPECT_EQ(Find<Square>(*n), -1);
+  EXPECT_EQ(Find<Shape>(*n), 1);
+  Add(n, Kind::BigSquare, 2);
+  EXPECT_EQ(Find<Square>(*n), 2);
+  EXPECT_EQ(Find<Shape>(*n), 1);
+}
+
 }  // namespace
