@@ -2,21 +2,18 @@
 
 #include "board/boosters/Booster.h"
 #include "board/tiles/TileEntity.h"
+#include "engine/core/Node.h"
 #include "engine/scene2d/Camera.h"
 
 namespace candrel {
 
 int GameConfiguration::GetScore(const TileEntity& tile) const {
-  const auto* block = dynamic_cast<const Block*>(&tile);
-  const auto* booster = dynamic_cast<const Booster*>(&tile);
-  for (const auto& entry : tileScoreOverrides) {
-    if (const auto* s = dynamic_cast<const BlockScore*>(entry.get()); s != nullptr && block != nullptr) {
-      if (s->type == block->type) return s->score;
-    } else if (const auto* b = dynamic_cast<const BoosterScore*>(entry.get());
-               b != nullptr && booster != nullptr) {
-      if (b->type == booster->type) return b->score;
-    }
-  }
+  const auto* block = engine::ComponentAs<Block>(&tile);
+  const auto* booster = engine::ComponentAs<Booster>(&tile);
+  const BlockType* colour = block != nullptr ? &block->type : nullptr;
+  const BoosterType* kind = booster != nullptr ? &booster->type : nullptr;
+  for (const auto& entry : tileScoreOverrides)
+    if (entry->Scores(colour, kind)) return entry->score;
   return defaultTileScore;
 }
 

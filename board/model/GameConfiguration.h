@@ -15,11 +15,17 @@ class TileEntity;
 
 struct TileScoreOverride {
   virtual ~TileScoreOverride() = default;
+  /// Whether the entry scores a tile that is a block of colour `*block` or a booster of kind
+  /// `*booster` (each null when the tile is not one).
+  virtual bool Scores(const BlockType* /*block*/, const BoosterType* /*booster*/) const { return false; }
   int score = 0;
 };
 ENGINE_JSON_RECORD(TileScoreOverride, score)
 
 struct BlockScore : TileScoreOverride {
+  bool Scores(const BlockType* block, const BoosterType*) const override {
+    return block != nullptr && *block == type;
+  }
   BlockType type = BlockType::Block1;
 };
 ENGINE_JSON_DERIVED_RECORD(BlockScore, TileScoreOverride, type)
@@ -30,6 +36,9 @@ struct BlockerScore : TileScoreOverride {
 ENGINE_JSON_DERIVED_RECORD(BlockerScore, TileScoreOverride, type)
 
 struct BoosterScore : TileScoreOverride {
+  bool Scores(const BlockType*, const BoosterType* booster) const override {
+    return booster != nullptr && *booster == type;
+  }
   BoosterType type = BoosterType::HorizontalBomb;
 };
 ENGINE_JSON_DERIVED_RECORD(BoosterScore, TileScoreOverride, type)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "board/boosters/Booster.h"
 #include "board/dressing/BgManager.h"
@@ -152,6 +153,7 @@ void GameScene::ResetLevelData() {
   gameStarted = false;
   gameFinished = false;
   gameState.Reset();
+  formingScore_ = 0;
   // A blast or a merge under way ends with the old tiles (a pooled tile stops moving), so nothing of
   // it is left to clear the flag.
   GameMgr::Instance().IsBombAnim = false;
@@ -289,26 +291,36 @@ void GameScene::GetMatches(engine::Node* go, std::vector<engine::Node*>& matched
   const Block* self = BlockOf(go);
   const int idx = IndexOf(go);
   if (self == nullptr || idx < 0) return;
+  matchSeen_.assign(tileEntities.size(), 0);
+  for (const engine::Node* n : matchedTiles)
+    if (const int listed = IndexOf(n); listed >= 0) matchSeen_[listed] = 1;
+  MatchFrom(idx, self->type, matchedTiles);
+}
+
+// Depth first, up, down, left, right: a cell is listed when first reached, and only if a neighbour
+// shares its colour (a lone tile is no group).
+void GameScene::MatchFrom(int idx, BlockType type, std::vector<engine::Node*>& matchedTiles) const {
   const int x = idx % level.width, y = idx / level.width;
   const int nx[4] = {x, x, x - 1, x + 1};
   const int ny[4] = {y - 1, y + 1, y, y};
-  engine::Node* same[4] = {};
+  int same[4] = {-1, -1, -1, -1};
   bool any = false;
   for (int k = 0; k < 4; ++k) {
     if (!IsValidTileEntity(nx[k], ny[k])) continue;
-    engine::Node* n = TileAt(nx[k], ny[k]);
-    const Block* b = BlockOf(n);
-    if (b != nullptr && b->type == self->type) {
-      same[k] = n;
+    const int cell = nx[k] + ny[k] * level.width;
+    const Block* b = BlockOf(tileEntities[cell]);
+    if (b != nullptr && b->type == type) {
+      same[k] = cell;
       any = true;
     }
   }
   if (!any) return;
-  if (std::find(matchedTiles.begin(), matchedTiles.end(), go) == matchedTiles.end())
-    matchedTiles.push_back(go);
-  for (engine::Node* n : same)
-    if (n != nullptr && std::find(matchedTiles.begin(), matchedTiles.end(), n) == matchedTiles.end())
-      GetMatches(n, matchedTiles);
+  if (matchSeen_[idx] == 0) {
+    matchSeen_[idx] = 1;
+    matchedTiles.push_back(tileEntities[idx]);
+  }
+  for (const int cell : same)
+    if (cell >= 0 && matchSeen_[cell] == 0) MatchFrom(cell, type, matchedTiles);
 }
 
 void GameScene::DestroyBlock(engine::Node* blockToDestroy) {
@@ -352,25 +364,25 @@ void GameScene::DestroyGroup(engine::Node* blockToDestroy, const std::vector<eng
     return;
   }
 
-  // The group flies into the tapped cell, which then holds the new booster.
+  // The group flies into the tapped cell, which then holds the new booster. Taps wait while it forms
+  // (IsBombAnim), so one formation's score gathers in `formingScore_` at a time.
   mgr.IsBombAnim = true;
-  auto score = std::make_shared<int>(0);
   const engine::Vec2 target = tilePositions[blockIdx];
   for (engine::Node* tile : group) {
     engine::DOMove(tile, {target.x, target.y, 0}, 0.3f)
         .SetEase(engine::Ease::InBack)
-        .OnComplete([this, tile, score] {
+        .OnComplete([this, tile] {
           const int cell = IndexOf(tile);
-          *score += DestroyConnectedStones(cell);
-          *score += DestroyTileEntity(tile, cell, true, true);
+          formingScore_ += DestroyConnectedStones(cell);
+          formingScore_ += DestroyTileEntity(tile, cell, true, true);
         });
   }
   SoundManager::Instance()->PlaySounds(SoundConst::kSpecialItemCreated);
-  engine().scheduler().After(this, 0.35, [this, boosterType, blockIdx, score] {
+  engine().scheduler().After(this, 0.35, [this, boosterType, blockIdx] {
     engine::Node* booster = nullptr;
     if (ObjectPool* pool = GetBoosterPool(boosterType)) booster = pool->GetObject();
     CreateBooster(booster, blockIdx);
-    UpdateScore(*score);
+    UpdateScore(std::exchange(formingScore_, 0));
     PerformMove(true);
     engine().routines().Start(this, ApplyGravityAsync(0.3f));
   });

@@ -145,10 +145,13 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   /// the point is off the grid or the cell is empty. Only a hint for the hit test.
   const engine::BoxCollider2D* CellCollider(engine::Vec2 world) const;
   void DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group);
+  void MatchFrom(int idx, BlockType type, std::vector<engine::Node*>& matchedTiles) const;
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
   std::vector<uint8_t> stoneCells_;         // ApplyGravity's scratch: 1 where a cell holds a stone
   std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
+  int formingScore_ = 0;                    // the forming booster's group, scored as its tiles arrive
+  mutable std::vector<uint8_t> matchSeen_;  // GetMatches' scratch: 1 where a cell is listed
 };
 
 }  // namespace candrel

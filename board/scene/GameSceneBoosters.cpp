@@ -34,21 +34,22 @@ bool Contains(const std::vector<engine::Node*>& list, const engine::Node* n) {
 
 int GameScene::CheckBooster(int numMatchedBlocks) {
   // Only the four kinds a group can earn; red packets and boxes are never made from a group.
+  constexpr int kFirst = static_cast<int>(BoosterType::HorizontalBomb);
+  constexpr int kLast = static_cast<int>(BoosterType::ColorBomb);
   int best = INT_MIN;
-  std::vector<int> kinds;
+  int kinds[kLast - kFirst + 1];  // the settings map each kind once
+  int count = 0;
   for (const auto& [kind, needed] : gameConfig.boosterNeededMatches) {
-    if (kind < static_cast<int>(BoosterType::HorizontalBomb) ||
-        kind > static_cast<int>(BoosterType::ColorBomb) || needed > numMatchedBlocks)
-      continue;
+    if (kind < kFirst || kind > kLast || needed > numMatchedBlocks) continue;
     if (needed > best) {
       best = needed;
-      kinds.clear();
+      count = 0;
     }
-    if (needed == best) kinds.push_back(kind);
+    if (needed == best) kinds[count++] = kind;
   }
-  if (kinds.empty()) return -1;
-  if (kinds.size() == 1) return kinds.front();
-  return kinds[engine().random().Range(0, static_cast<int>(kinds.size()))];
+  if (count == 0) return -1;
+  if (count == 1) return kinds[0];
+  return kinds[engine().random().Range(0, count)];
 }
 
 ObjectPool* GameScene::GetBoosterPool(int type) const {
