@@ -27,6 +27,7 @@ void Animator::SetTrigger(std::string_view trigger) {
     std::rotate(triggers_.begin(), triggers_.begin() + 1, triggers_.end());  // the oldest goes last
     triggers_.back().assign(trigger);
   } else {
+    if (triggers_.capacity() < 32) triggers_.reserve(32);  // one allocation, not one per doubling
     triggers_.emplace_back(trigger);
   }
   stateTime_ = 0;

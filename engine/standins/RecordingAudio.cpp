@@ -177,11 +177,19 @@ RecordingAudio::Source* RecordingAudio::Find(AudioSourceId id) {
 }
 
 // Every field is set: the log hands out reused slots.
+// A slot sees whichever clip lands on it as the ring turns, so a long path can reach a slot for the
+// first time long into play: room for the usual paths up front, once per slot.
+void RecordingAudio::ReserveClipText(std::string& clip) {
+  constexpr size_t kUsualPath = 64;
+  if (clip.capacity() < kUsualPath) clip.reserve(kUsualPath);
+}
+
 RecordingAudio::Request& RecordingAudio::NewRequest(Request::Kind kind, AudioSourceId id) {
   Request& r = requests.Append();
   r.kind = kind;
   r.source = id;
   r.clip.clear();
+  ReserveClipText(r.clip);
   r.flag = false;
   r.value = 0;
   r.time = 0;
@@ -198,6 +206,7 @@ void RecordingAudio::LogStart(AudioSourceId id, Source& s, double at) {
   s.startPending = false;
   ClipStart& p = plays.Append();
   p.clip.clear();
+  ReserveClipText(p.clip);
   if (s.clip) p.clip = s.clip->path;
   p.loop = s.playhead.loop();
   p.volume = s.volume;

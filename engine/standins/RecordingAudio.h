@@ -78,6 +78,7 @@ class RecordingAudio : public IAudioBackend {
   };
   const Source* Find(AudioSourceId id) const;
   Source* Find(AudioSourceId id);
+  static void ReserveClipText(std::string& clip);
   Request& NewRequest(Request::Kind kind, AudioSourceId id);
   void Record(Request::Kind kind, AudioSourceId id);
   void LogStart(AudioSourceId id, Source& s, double at);

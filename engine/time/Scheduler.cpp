@@ -74,8 +74,9 @@ void Scheduler::CancelAll(const Object* owner) {
   if (owner == nullptr) return;
   const LifeToken* token = owner->Token();
   // Marks first, frees after: the callbacks' captures die only once the walk is over, so their
-  // destructors may cancel too.
-  std::vector<std::function<void()>> dropped;
+  // destructors may cancel too (such a nested call finds the kept list taken and uses a new one).
+  std::vector<std::function<void()>> dropped = std::move(dropped_);
+  dropped.clear();
   for (uint32_t index : order_) {
     Timer& t = timers_[index];
     if (!t.active || !t.owned || t.owner.token() != token) continue;
@@ -85,6 +86,8 @@ void Scheduler::CancelAll(const Object* owner) {
     t.fn = nullptr;
   }
   if (!dropped.empty() && !ticking_) Reclaim();
+  dropped.clear();
+  if (dropped_.capacity() < dropped.capacity()) dropped_ = std::move(dropped);
 }
 
 size_t Scheduler::PendingCount() const {

@@ -69,6 +69,7 @@ class Scheduler {
 
   std::vector<Timer> timers_;
   std::vector<uint32_t> order_;  // live timer indices in creation order
+  std::vector<std::function<void()>> dropped_;  // CancelAll's list of cancelled callbacks, kept for reuse
   std::vector<uint32_t> free_;
   std::vector<Due> scratch_;
   double scaledNow_ = 0;

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/BlockPool.h"
+
 namespace candrel {
 
-/// A message's arguments, by position.
-using ParamList = std::vector<std::any>;
+/// A message's arguments, by position. The list's storage comes from the engine's block lists: a
+/// message sent every move costs no heap allocation once play has warmed up.
+using ParamList = std::vector<std::any, engine::blockpool::Allocator<std::any>>;
 
 struct VoidDelegate {
   /// What a message handler is: one argument, the message's arguments.

@@ -160,7 +160,7 @@ void MsgDispatcher::SendMsg(MsgSenderRef sender, std::string_view msgName, const
   }
   auto it = mMsgHandlerDict.find(msgName);
   if (it == mMsgHandlerDict.end()) {
-    BusLog(kSendTag, Concat(msgName, " 此消息没有注册！"));
+    if (DebugUtil::isOpenLog()) BusLog(kSendTag, Concat(msgName, " 此消息没有注册！"));
     return;
   }
   if (it->second.empty()) return;
