@@ -16,7 +16,7 @@
 
 namespace engine {
 
-TimerId Scheduler::Add(const Object* owner, Kind kind, Clock clock, double delay, std::function<void()> fn) {
+TimerId Scheduler::Add(const Object* owner, Kind kind, Clock clock, double delay, SmallFunction<void()> fn) {
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -40,15 +40,15 @@ TimerId Scheduler::Add(const Object* owner, Kind kind, Clock clock, double delay
   return {index, t.generation};
 }
 
-TimerId Scheduler::After(const Object* owner, double seconds, std::function<void()> fn, Clock clock) {
+TimerId Scheduler::After(const Object* owner, double seconds, SmallFunction<void()> fn, Clock clock) {
   return Add(owner, Kind::Once, clock, seconds, std::move(fn));
 }
 
-TimerId Scheduler::Every(const Object* owner, double seconds, std::function<void()> fn, Clock clock) {
+TimerId Scheduler::Every(const Object* owner, double seconds, SmallFunction<void()> fn, Clock clock) {
   return Add(owner, Kind::Repeat, clock, seconds, std::move(fn));
 }
 
-TimerId Scheduler::NextFrame(const Object* owner, std::function<void()> fn) {
+TimerId Scheduler::NextFrame(const Object* owner, SmallFunction<void()> fn) {
   return Add(owner, Kind::Frame, Clock::Scaled, 0, std::move(fn));
 }
 
@@ -75,7 +75,7 @@ void Scheduler::CancelAll(const Object* owner) {
   const LifeToken* token = owner->Token();
   // Marks first, frees after: the callbacks' captures die only once the walk is over, so their
   // destructors may cancel too (such a nested call finds the kept list taken and uses a new one).
-  std::vector<std::function<void()>> dropped = std::move(dropped_);
+  std::vector<SmallFunction<void()>> dropped = std::move(dropped_);
   dropped.clear();
   for (uint32_t index : order_) {
     Timer& t = timers_[index];
@@ -134,7 +134,7 @@ void Scheduler::Tick() {
       timers_[index].fn = nullptr;
       continue;
     }
-    std::function<void()> fn = std::move(timers_[index].fn);
+    SmallFunction<void()> fn = std::move(timers_[index].fn);
     const bool repeat = timers_[index].kind == Kind::Repeat;
     if (!repeat) timers_[index].active = false;
     bool threw = false;

@@ -2,10 +2,10 @@
 // Timers bound to an owner. A timer whose owner has died is dropped without running.
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 
 namespace engine {
 
@@ -23,11 +23,11 @@ struct TimerId {
 class Scheduler {
  public:
   /// Runs `fn` once, `seconds` after now on `clock`. `owner` may be null (the engine's lifetime).
-  TimerId After(const Object* owner, double seconds, std::function<void()> fn, Clock clock = Clock::Scaled);
+  TimerId After(const Object* owner, double seconds, SmallFunction<void()> fn, Clock clock = Clock::Scaled);
   /// Runs `fn` every `seconds` (at most once per frame, keeping its phase) until cancelled.
-  TimerId Every(const Object* owner, double seconds, std::function<void()> fn, Clock clock = Clock::Scaled);
+  TimerId Every(const Object* owner, double seconds, SmallFunction<void()> fn, Clock clock = Clock::Scaled);
   /// Runs `fn` once in the next frame.
-  TimerId NextFrame(const Object* owner, std::function<void()> fn);
+  TimerId NextFrame(const Object* owner, SmallFunction<void()> fn);
 
   /// False when the id is stale. Safe inside callbacks, including the timer's own.
   bool Cancel(TimerId id);
@@ -54,7 +54,7 @@ class Scheduler {
     double interval = 0;
     uint64_t frame = 0;  // created in this frame (Frame kind fires in a later one)
     uint64_t sequence = 0;
-    std::function<void()> fn;
+    SmallFunction<void()> fn;
   };
   struct Due {
     uint32_t index;
@@ -62,14 +62,14 @@ class Scheduler {
     uint64_t sequence;
   };
 
-  TimerId Add(const Object* owner, Kind kind, Clock clock, double delay, std::function<void()> fn);
+  TimerId Add(const Object* owner, Kind kind, Clock clock, double delay, SmallFunction<void()> fn);
   double Now(Clock clock) const { return clock == Clock::Scaled ? scaledNow_ : realNow_; }
   void Free(uint32_t index);
   void Reclaim();
 
   std::vector<Timer> timers_;
-  std::vector<uint32_t> order_;  // live timer indices in creation order
-  std::vector<std::function<void()>> dropped_;  // CancelAll's list of cancelled callbacks, kept for reuse
+  std::vector<uint32_t> order_;                 // live timer indices in creation order
+  std::vector<SmallFunction<void()>> dropped_;  // CancelAll's list of cancelled callbacks, kept for reuse
   std::vector<uint32_t> free_;
   std::vector<Due> scratch_;
   double scaledNow_ = 0;

@@ -16,13 +16,13 @@
 // TweenNode/TweenPath/TweenShake/TweenValue.cpp are the tween kinds with their factories.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/time/Ease.h"
 
 namespace engine {
@@ -62,12 +62,12 @@ class TweenRef {
   TweenRef& SetId(int64_t id);
 
   // Each callback setter replaces the callback set before it.
-  TweenRef& OnStart(std::function<void()> fn);         // once, when it first starts (after its delay)
-  TweenRef& OnUpdate(std::function<void()> fn);        // after every step that moved it
-  TweenRef& OnStepComplete(std::function<void()> fn);  // each time a loop ends playing forwards
-  TweenRef& OnComplete(std::function<void()> fn);      // when it reaches its end playing forwards
-  TweenRef& OnRewind(std::function<void()> fn);        // when backwards play (or Rewind) reaches 0
-  TweenRef& OnKill(std::function<void()> fn);          // when it is killed, except by its target's death
+  TweenRef& OnStart(SmallFunction<void()> fn);         // once, when it first starts (after its delay)
+  TweenRef& OnUpdate(SmallFunction<void()> fn);        // after every step that moved it
+  TweenRef& OnStepComplete(SmallFunction<void()> fn);  // each time a loop ends playing forwards
+  TweenRef& OnComplete(SmallFunction<void()> fn);      // when it reaches its end playing forwards
+  TweenRef& OnRewind(SmallFunction<void()> fn);        // when backwards play (or Rewind) reaches 0
+  TweenRef& OnKill(SmallFunction<void()> fn);          // when it is killed, except by its target's death
 
   /// Kills the tween; with `complete` it first jumps to its end and runs OnComplete.
   void Kill(bool complete = false);
@@ -124,8 +124,8 @@ class Sequence : public TweenRef {
   /// At the start of the last appended tween.
   Sequence& Join(const TweenRef& tween);
   Sequence& Insert(float atSeconds, const TweenRef& tween);
-  Sequence& AppendCallback(std::function<void()> fn);
-  Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+  Sequence& AppendCallback(SmallFunction<void()> fn);
+  Sequence& InsertCallback(float atSeconds, SmallFunction<void()> fn);
   Sequence& AppendInterval(float seconds);
   /// Moves everything already added later by `seconds`.
   Sequence& PrependInterval(float seconds);
@@ -155,27 +155,27 @@ class Sequence : public TweenRef {
     TweenRef::SetId(id);
     return *this;
   }
-  Sequence& OnStart(std::function<void()> fn) {
+  Sequence& OnStart(SmallFunction<void()> fn) {
     TweenRef::OnStart(std::move(fn));
     return *this;
   }
-  Sequence& OnUpdate(std::function<void()> fn) {
+  Sequence& OnUpdate(SmallFunction<void()> fn) {
     TweenRef::OnUpdate(std::move(fn));
     return *this;
   }
-  Sequence& OnStepComplete(std::function<void()> fn) {
+  Sequence& OnStepComplete(SmallFunction<void()> fn) {
     TweenRef::OnStepComplete(std::move(fn));
     return *this;
   }
-  Sequence& OnComplete(std::function<void()> fn) {
+  Sequence& OnComplete(SmallFunction<void()> fn) {
     TweenRef::OnComplete(std::move(fn));
     return *this;
   }
-  Sequence& OnRewind(std::function<void()> fn) {
+  Sequence& OnRewind(SmallFunction<void()> fn) {
     TweenRef::OnRewind(std::move(fn));
     return *this;
   }
-  Sequence& OnKill(std::function<void()> fn) {
+  Sequence& OnKill(SmallFunction<void()> fn) {
     TweenRef::OnKill(std::move(fn));
     return *this;
   }
@@ -244,11 +244,11 @@ TweenRef DOShakePosition(Node* node, float duration, Vec3 strength, int vibrato 
 
 /// Calls `setter` with values from `from` to `to`; bound to `owner` (null: bound to nothing).
 TweenRef DOValue(const Object* owner, float from, float to, float duration,
-                 std::function<void(float)> setter);
+                 SmallFunction<void(float)> setter);
 
 namespace detail {
-TweenRef MakeFloatTween(const Object* target, std::function<float()> getter,
-                        std::function<void(float)> setter, float to, float duration, const char* what);
+TweenRef MakeFloatTween(const Object* target, SmallFunction<float()> getter,
+                        SmallFunction<void(float)> setter, float to, float duration, const char* what);
 }  // namespace detail
 
 /// Tweens the alpha of any Object subclass with `float alpha() const` and `void SetAlpha(float)`.

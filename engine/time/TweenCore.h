@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/time/BlockPool.h"
 #include "engine/time/Ease.h"
 #include "engine/time/Tween.h"
@@ -91,7 +91,7 @@ struct TweenCore {
   bool hasId = false;
   int64_t id = 0;
 
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onRewind, onKill;
+  SmallFunction<void()> onStart, onUpdate, onStepComplete, onComplete, onRewind, onKill;
 
   double delayElapsed = 0;
   int64_t completedLoops = 0;
@@ -111,7 +111,7 @@ struct Entry {
   double begin = 0;  // where it starts playing (after a tween's delay)
   double end = 0;
   TweenCore* tween = nullptr;  // null: a callback
-  std::function<void()> callback;
+  SmallFunction<void()> callback;
   bool passed = false;  // callbacks: the playhead is past it
 };
 
@@ -124,6 +124,6 @@ struct SequenceCore final : TweenCore {
   double lastAppendAt = 0;
 };
 
-using Callback = std::function<void()> TweenCore::*;
+using Callback = SmallFunction<void()> TweenCore::*;
 
 }  // namespace engine::detail

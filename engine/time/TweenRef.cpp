@@ -103,7 +103,7 @@ TweenRef& TweenRef::SetId(int64_t id) {
 }
 
 #define ENGINE_TWEEN_CALLBACK(Name, member)                  \
-  TweenRef& TweenRef::Name(std::function<void()> fn) {       \
+  TweenRef& TweenRef::Name(SmallFunction<void()> fn) {       \
     if (TweenCore* t = Resolve()) t->member = std::move(fn); \
     return *this;                                            \
   }

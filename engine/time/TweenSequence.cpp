@@ -64,7 +64,7 @@ void TweenWorld::AddToSequence(SequenceCore& s, const TweenRef& ref, Place place
   InsertEntry(s, std::move(e));
 }
 
-void TweenWorld::AddCallback(SequenceCore& s, std::function<void()> fn, bool append, double at) {
+void TweenWorld::AddCallback(SequenceCore& s, SmallFunction<void()> fn, bool append, double at) {
   if (!Editable(s, append ? "AppendCallback" : "InsertCallback", append)) return;
   Entry e;
   e.at = e.begin = e.end = append ? s.duration : at;
@@ -115,7 +115,7 @@ void TweenWorld::InsertEntry(SequenceCore& s, Entry e) {
 // entry is found again by its index (growth only adds after it) to put the callback back.
 void TweenWorld::CallEntry(SequenceCore& s, size_t i) {
   if (!s.entries[i].callback) return;
-  std::function<void()> fn = std::move(s.entries[i].callback);
+  SmallFunction<void()> fn = std::move(s.entries[i].callback);
   s.entries[i].callback = nullptr;
   Invoke(fn);
   if (i < s.entries.size() && !s.entries[i].callback) s.entries[i].callback = std::move(fn);
@@ -214,11 +214,11 @@ Sequence& Sequence::Insert(float atSeconds, const TweenRef& tween) {
                            detail::Sanitize(atSeconds, "Sequence.Insert", "time"), "Insert");
   return *this;
 }
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+Sequence& Sequence::AppendCallback(SmallFunction<void()> fn) {
   if (SequenceCore* s = AsSequence(Resolve())) World()->AddCallback(*s, std::move(fn), true, 0);
   return *this;
 }
-Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+Sequence& Sequence::InsertCallback(float atSeconds, SmallFunction<void()> fn) {
   if (SequenceCore* s = AsSequence(Resolve()))
     World()->AddCallback(*s, std::move(fn), false,
                          detail::Sanitize(atSeconds, "Sequence.InsertCallback", "time"));

@@ -15,7 +15,7 @@ namespace detail {
 namespace {
 
 struct FloatTween final : TweenCore {
-  FloatTween(std::function<float()> get, std::function<void(float)> set, float start, float end)
+  FloatTween(SmallFunction<float()> get, SmallFunction<void(float)> set, float start, float end)
       : TweenCore(Kind::Float), getter(std::move(get)), setter(std::move(set)), from(start), to(end) {}
 
   void Capture() override {
@@ -44,8 +44,8 @@ struct FloatTween final : TweenCore {
     return true;
   }
 
-  std::function<float()> getter;
-  std::function<void(float)> setter;
+  SmallFunction<float()> getter;
+  SmallFunction<void(float)> setter;
   float from;
   float to;
 };
@@ -57,7 +57,7 @@ using detail::CurrentWorld;
 using detail::Register;
 
 TweenRef DOValue(const Object* owner, float from, float to, float duration,
-                 std::function<void(float)> setter) {
+                 SmallFunction<void(float)> setter) {
   if (!setter) {
     LogError("DOValue: no setter");
     return {};
@@ -68,8 +68,8 @@ TweenRef DOValue(const Object* owner, float from, float to, float duration,
 }
 
 namespace detail {
-TweenRef MakeFloatTween(const Object* target, std::function<float()> getter,
-                        std::function<void(float)> setter, float to, float duration, const char* what) {
+TweenRef MakeFloatTween(const Object* target, SmallFunction<float()> getter,
+                        SmallFunction<void(float)> setter, float to, float duration, const char* what) {
   if (target == nullptr) {
     LogError(std::string(what) + ": no target");
     return {};

@@ -189,7 +189,7 @@ bool TweenWorld::Lose(TweenCore& t) {
   return false;
 }
 
-void TweenWorld::Invoke(std::function<void()>& fn) {
+void TweenWorld::Invoke(SmallFunction<void()>& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
@@ -199,10 +199,10 @@ void TweenWorld::Invoke(std::function<void()>& fn) {
   }
 }
 
-void TweenWorld::Call(std::function<void()>& slot) {
+void TweenWorld::Call(SmallFunction<void()>& slot) {
   if (!slot) return;
   // Moved out while it runs, so the callback may replace itself or kill its tween safely.
-  std::function<void()> fn = std::move(slot);
+  SmallFunction<void()> fn = std::move(slot);
   slot = nullptr;
   Invoke(fn);
   if (!slot) slot = std::move(fn);

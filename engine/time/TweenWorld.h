@@ -4,11 +4,11 @@
 // are in TweenWorld.cpp, the playhead in TweenStep.cpp, the sequences' timelines in TweenSequence.cpp.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/time/Ease.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenCore.h"
@@ -82,7 +82,7 @@ class TweenWorld {
   enum class Place { Append, Join, Insert };
 
   void AddToSequence(SequenceCore& s, const TweenRef& ref, Place place, double at, const char* what);
-  void AddCallback(SequenceCore& s, std::function<void()> fn, bool append, double at);
+  void AddCallback(SequenceCore& s, SmallFunction<void()> fn, bool append, double at);
   void AddInterval(SequenceCore& s, double seconds, bool prepend);
 
  private:
@@ -112,8 +112,8 @@ class TweenWorld {
   /// The target of `t` has died: marks or kills it; always false.
   bool Lose(TweenCore& t);
 
-  static void Invoke(std::function<void()>& fn);
-  static void Call(std::function<void()>& slot);
+  static void Invoke(SmallFunction<void()>& fn);
+  static void Call(SmallFunction<void()>& slot);
   static void CallEntry(SequenceCore& s, size_t i);
   bool Fire(TweenCore& t, Callback which);
 
