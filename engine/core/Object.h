@@ -3,17 +3,24 @@
 // handles share the token, and the Object's destructor clears it, so a handle kept past the
 // object's death reads empty instead of dangling. Single-threaded by design: the counts are plain.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/time/BlockPool.h"
 
 namespace engine {
 
 class Object;
 
 /// Shared between an Object and every handle to it; `target` is cleared when the object dies.
+/// Every object makes one, so they come from the block lists rather than the heap.
 struct LifeToken {
   Object* target = nullptr;
   uint32_t refs = 0;
+
+  static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { blockpool::Free(block, size); }
 };
 
 /// A counted reference to a LifeToken: the building block of every weak handle.

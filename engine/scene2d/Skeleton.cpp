@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -206,7 +207,7 @@ float TrackEntry::animationTime() const {
 uint64_t TrackEntry::AddEventListener(const Object* owner, EventListener fn) {
   if (!fn) return 0;
   const uint64_t id = NextListenerId();
-  listeners_.push_back(
+  Listening().push_back(
       {id, owner != nullptr ? owner->Life() : LifeRef(), owner != nullptr, std::move(fn), {}});
   return id;
 }
@@ -214,13 +215,22 @@ uint64_t TrackEntry::AddEventListener(const Object* owner, EventListener fn) {
 uint64_t TrackEntry::AddCompleteListener(const Object* owner, CompleteListener fn) {
   if (!fn) return 0;
   const uint64_t id = NextListenerId();
-  listeners_.push_back(
+  Listening().push_back(
       {id, owner != nullptr ? owner->Life() : LifeRef(), owner != nullptr, {}, std::move(fn)});
   return id;
 }
 
+std::vector<TrackEntry::Listener>& TrackEntry::Listening() {
+  return dispatching_ > 0 ? added_ : listeners_;
+}
+
 void TrackEntry::RemoveListener(uint64_t id) {
   if (id == 0) return;
+  for (size_t i = 0; i < added_.size(); ++i) {
+    if (added_[i].id != id) continue;
+    added_.erase(added_.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
   for (size_t i = 0; i < listeners_.size(); ++i) {
     if (listeners_[i].id != id) continue;
     if (dispatching_ > 0)
@@ -237,10 +247,12 @@ void TrackEntry::Fire(const SkeletonEvent* event) {
     TrackEntry& entry;
     explicit Dispatch(TrackEntry& e) : entry(e) { ++entry.dispatching_; }
     ~Dispatch() {
-      if (--entry.dispatching_ == 0)
-        entry.listeners_.erase(std::remove_if(entry.listeners_.begin(), entry.listeners_.end(),
-                                              [](const Listener& l) { return l.id == 0; }),
-                               entry.listeners_.end());
+      if (--entry.dispatching_ != 0) return;
+      std::vector<Listener>& all = entry.listeners_;
+      all.erase(std::remove_if(all.begin(), all.end(), [](const Listener& l) { return l.id == 0; }),
+                all.end());
+      std::move(entry.added_.begin(), entry.added_.end(), std::back_inserter(all));
+      entry.added_.clear();
     }
   } dispatch(*this);
   const size_t count = listeners_.size();
@@ -251,13 +263,12 @@ void TrackEntry::Fire(const SkeletonEvent* event) {
       l.id = 0;
       continue;
     }
-    if (event != nullptr && l.onEvent) {
-      EventListener fn = l.onEvent;  // the vector may move while it runs
-      fn(*this, *event);
-    } else if (event == nullptr && l.onComplete) {
-      CompleteListener fn = l.onComplete;
-      fn(*this);
-    }
+    // Called in place: while firing, new listeners wait in added_ and removed ones are only
+    // marked, so the vector neither moves nor drops the listener that runs.
+    if (event != nullptr && l.onEvent)
+      l.onEvent(*this, *event);
+    else if (event == nullptr && l.onComplete)
+      l.onComplete(*this);
   }
 }
 

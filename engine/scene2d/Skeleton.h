@@ -31,6 +31,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -78,8 +79,8 @@ class SkeletonData {
 /// started and read it after the track has moved on.
 class TrackEntry {
  public:
-  using EventListener = std::function<void(TrackEntry&, const SkeletonEvent&)>;
-  using CompleteListener = std::function<void(TrackEntry&)>;
+  using EventListener = SmallFunction<void(TrackEntry&, const SkeletonEvent&)>;
+  using CompleteListener = SmallFunction<void(TrackEntry&)>;
 
   const std::string& animationName() const { return name_; }
   /// Null when the skeleton has no animation of that name (the entry then never completes).
@@ -116,6 +117,8 @@ class TrackEntry {
     EventListener onEvent;
     CompleteListener onComplete;
   };
+  /// Where a new listener goes: the list itself, or while firing the list of those added since.
+  std::vector<Listener>& Listening();
   void Advance(float dt);
   void Fire(const SkeletonEvent* event);
   /// Fires what lies in one pass over the animation (pass k spans [k·end, (k+1)·end]) inside the
@@ -132,9 +135,10 @@ class TrackEntry {
   float timeScale_ = 1;
   int completions_ = 0;
   std::vector<Listener> listeners_;
-  bool begun_ = false;        // the first advance also fires what sits at time 0
-  int dispatching_ = 0;       // listeners removed while firing are swept afterwards
-  uint64_t startedPass_ = 0;  // the owner's advance pass that created it: it waits for the next
+  std::vector<Listener> added_;  // added while firing: they join the list when firing ends
+  bool begun_ = false;           // the first advance also fires what sits at time 0
+  int dispatching_ = 0;          // listeners removed while firing are swept afterwards
+  uint64_t startedPass_ = 0;     // the owner's advance pass that created it: it waits for the next
 };
 
 class SkeletonAnimation : public Graphic {

@@ -415,6 +415,8 @@ TEST_F(Skeletons, AListenerMayRemoveItselfAndAddAnotherThatHearsFromTheNextEvent
     e.RemoveListener(self);
     e.AddEventListener(
         nullptr, [&](TrackEntry&, const SkeletonEvent& later) { heard.push_back("second " + later.name); });
+    e.RemoveListener(
+        e.AddEventListener(nullptr, [&](TrackEntry&, const SkeletonEvent&) { heard.push_back("never"); }));
   });
   entry->AddEventListener(nullptr,
                           [&](TrackEntry&, const SkeletonEvent& ev) { heard.push_back("other " + ev.name); });
