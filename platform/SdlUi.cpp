@@ -335,20 +335,39 @@ void SdlUi::DrawText(const engine::UiItem& item, const engine::Text& text) {
   layout_.Build(text.text, settings, r.size(), *measurer_);
   const auto& glyphs = layout_.glyphs();
   const auto& runs = layout_.runs();
-  for (const engine::LaidLine& line : layout_.lines()) {
-    const float baseline = r.yMax() - line.top - line.ascent;
-    for (uint32_t k = line.first; k < line.end; ++k) {
-      const engine::LaidGlyph& g = glyphs[k];
-      if (g.codepoint <= 0x20 || g.codepoint == 0x7F || g.codepoint == 0xA0 || g.codepoint == 0x3000)
-        continue;
-      const engine::TextStyle& style = runs[g.run].style;
-      const GlyphTexture& tex = Glyph(g.codepoint, style.size, style.fontStyle);
-      if (tex.texture == nullptr) continue;
-      const float top = baseline + font_->Metrics(style.size).ascent;
-      const UiRect quad{r.x + g.x + tex.offsetX, top - tex.height, tex.width, tex.height};
-      Quad(item.toCanvas, quad, ToColor(style.color, alpha), tex.texture, {});
+  // Every glyph at an offset, in its run's colour or in `tint` when one is given.
+  const auto pass = [&](Vec2 offset, const SDL_Color* tint) {
+    for (const engine::LaidLine& line : layout_.lines()) {
+      const float baseline = r.yMax() - line.top - line.ascent;
+      for (uint32_t k = line.first; k < line.end; ++k) {
+        const engine::LaidGlyph& g = glyphs[k];
+        if (g.codepoint <= 0x20 || g.codepoint == 0x7F || g.codepoint == 0xA0 || g.codepoint == 0x3000)
+          continue;
+        const engine::TextStyle& style = runs[g.run].style;
+        const GlyphTexture& tex = Glyph(g.codepoint, style.size, style.fontStyle);
+        if (tex.texture == nullptr) continue;
+        const float top = baseline + font_->Metrics(style.size).ascent;
+        const UiRect quad{r.x + g.x + tex.offsetX + offset.x, top - tex.height + offset.y, tex.width,
+                          tex.height};
+        Quad(item.toCanvas, quad, tint != nullptr ? *tint : ToColor(style.color, alpha), tex.texture, {});
+      }
     }
+  };
+  // The outline first, under all of the text: eight shifted copies in the outline colour. Where
+  // they all overlap they add up to the text's alpha, so a fading text fades its outline as well.
+  const float w = text.outlineWidth;
+  if (w > 0 && text.outlineColor.a > 0) {
+    const float each = 1 - std::pow(1 - std::clamp(text.outlineColor.a * alpha, 0.0f, 1.0f), 1.0f / 8);
+    engine::Color c = text.outlineColor;
+    c.a = 1;
+    const SDL_Color outline = ToColor(c, each);
+    constexpr float kDiagonal = 0.7071f;
+    for (const Vec2 d :
+         {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{kDiagonal, kDiagonal},
+          Vec2{-kDiagonal, kDiagonal}, Vec2{kDiagonal, -kDiagonal}, Vec2{-kDiagonal, -kDiagonal}})
+      pass(d * w, &outline);
   }
+  pass({0, 0}, nullptr);
 }
 
 void SdlUi::DrawSkeleton(const engine::UiItem& item, const engine::SkeletonAnimation& skeleton,

@@ -93,7 +93,9 @@ bool Text::Configure(const JsonValue& s, std::string& error) {
                            error) &&
          uisettings::Anchor(s, "alignment", alignment, error) && settings::Boolean(s, "wrap", wrap, error) &&
          uisettings::Number(s, "lineSpacing", lineSpacing, error, 0.01f, 100) &&
-         settings::Boolean(s, "richText", richText, error);
+         settings::Boolean(s, "richText", richText, error) &&
+         uisettings::Colour(s, "outlineColor", outlineColor, error) &&
+         uisettings::Number(s, "outlineWidth", outlineWidth, error, 0, 16);
 }
 
 }  // namespace engine

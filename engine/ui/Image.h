@@ -70,6 +70,10 @@ class Text : public Graphic {
   bool wrap = true;       // wrap inside the rect's width; otherwise lines run on
   float lineSpacing = 1;  // times the line height
   bool richText = true;
+  /// An outline of `outlineWidth` design pixels around every glyph, faded with the text; none while
+  /// the width or the colour's alpha is 0. Numbers flying over busy pictures stay readable.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
   /// The visible characters' glyph advances added up at fontSize (tags not counted), from the
   /// engine's text measurer.

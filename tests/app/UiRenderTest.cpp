@@ -99,6 +99,40 @@ TEST_F(UiRender, TextIsAlignedWrappedAndColouredByTags) {
   EXPECT_EQ(Ink({200, 400, 400, 200}), 0);
 }
 
+TEST_F(UiRender, AnOutlineRingsTheGlyphsInItsColourAndFadesWithTheText) {
+  const UiRect rect{200, 800, 600, 200};
+  auto* text = Panel("Label", rect)->AddComponent<engine::Text>();
+  text->text = "-24";
+  text->fontSize = 90;
+  text->color = {1, 1, 1, 1};
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  const auto count = [this, rect](auto&& keep) {
+    int n = 0;
+    for (int y = static_cast<int>(rect.y); y < rect.y + rect.height; ++y)
+      for (int x = static_cast<int>(rect.x); x < rect.x + rect.width; ++x)
+        if (keep(At(x, y))) ++n;
+    return n;
+  };
+  const auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  const auto blue = [](Rgb c) { return c.b > 150 && c.r < 60 && c.g < 60; };
+  Draw();
+  const int plainWhite = count(white);
+  ASSERT_GT(plainWhite, 500);
+  EXPECT_EQ(count(blue), 0);
+
+  text->outlineColor = {0, 0, 1, 1};
+  text->outlineWidth = 4;
+  Draw();
+  const int ring = count(blue);
+  EXPECT_GT(ring, plainWhite / 3) << "a 4-pixel ring around every glyph";
+  EXPECT_GT(count(white), plainWhite * 8 / 10) << "the glyphs themselves stay on top of their outline";
+
+  text->color.a = 0.5f;  // the outline fades with the text: no solid blue is left
+  Draw();
+  EXPECT_EQ(count([](Rgb c) { return c.b > 200; }), 0);
+  EXPECT_GT(count([](Rgb c) { return c.b > 60 && c.r < 60 && c.g < 60; }), ring / 2);
+}
+
 TEST_F(UiRender, FilledImagesCoverTheirShare) {
   const UiRect rect{100, 100, 400, 200};
   const double area = rect.width * rect.height;

@@ -501,7 +501,8 @@ TEST_F(Ui, PrefabsConfigureTheWidgets) {
        "children": [{"name": "Fill", "components": [{"$type": "RectTransform"},
           {"$type": "Image", "fillMethod": "Radial360", "fillClockwise": false}]}]},
       {"name": "Title", "components": [{"$type": "Text", "text": "<size=40>Hi</size>", "alignment": "MiddleCenter",
-          "wrap": false, "lineSpacing": 1.5, "fontStyle": "Bold", "raycastTarget": false}]},
+          "wrap": false, "lineSpacing": 1.5, "fontStyle": "Bold", "raycastTarget": false,
+          "outlineColor": [0, 0, 0.5, 1], "outlineWidth": 3}]},
       {"name": "Btn_Ok", "components": [{"$type": "Button", "interactable": false}]},
       {"name": "Grid", "components": [{"$type": "GridLayoutGroup", "cellSize": [90, 90], "padding": 8,
           "constraint": "FixedColumnCount", "constraintCount": 4, "childAlignment": "UpperCenter"}]},
@@ -526,6 +527,8 @@ TEST_F(Ui, PrefabsConfigureTheWidgets) {
   EXPECT_EQ(title->alignment, engine::TextAnchor::MiddleCenter);
   EXPECT_EQ(title->fontStyle, engine::FontStyle::Bold);
   EXPECT_FALSE(title->wrap);
+  EXPECT_EQ(title->outlineColor, (engine::Color{0, 0, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(title->outlineWidth, 3);
   EXPECT_FALSE(dialog->Find("Btn_Ok")->GetComponent<engine::Button>()->interactable);
   const auto* grid = dialog->Find("Grid")->GetComponent<engine::GridLayoutGroup>();
   EXPECT_EQ(grid->constraintCount, 4);
@@ -551,6 +554,8 @@ TEST_F(Ui, BadWidgetSettingsNameTheKey) {
       {R"({"$type": "Text", "alignment": "Middle"})", "alignment: expected UpperLeft"},
       {R"({"$type": "Text", "fontSize": 0})", "fontSize"},
       {R"({"$type": "Text", "lineSpacing": -1})", "lineSpacing"},
+      {R"({"$type": "Text", "outlineWidth": 40})", "outlineWidth"},
+      {R"({"$type": "Text", "outlineColor": "dark"})", "outlineColor: expected"},
       {R"({"$type": "CanvasGroup", "alpha": 2})", "alpha: expected a number from 0 to 1"},
       {R"({"$type": "Canvas", "sortingOrder": "top"})", "sortingOrder"},
       {R"({"$type": "Slider", "minValue": 5, "maxValue": 1})", "minValue: must not exceed maxValue"},
