@@ -422,6 +422,7 @@ bool SkeletonAnimation::Configure(const JsonValue& s, std::string& error) {
   return ConfigureGraphic(s, error) && settings::String(s, "skeleton", skeletonPath, error) &&
          settings::String(s, "animation", startingAnimation, error) &&
          settings::Boolean(s, "loop", startingLoop, error) &&
+         settings::Boolean(s, "poseMovesChildren", poseMovesChildren, error) &&
          uisettings::Number(s, "timeScale", timeScale, error, 0, 1000);
 }
 

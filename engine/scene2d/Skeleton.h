@@ -155,6 +155,9 @@ class SkeletonAnimation : public Graphic {
   /// Started on track 0 when the component starts, when set and nothing was started before.
   std::string startingAnimation;
   bool startingLoop = true;
+  /// The pose moves the node's children with the picture (a label on a banner); otherwise they
+  /// stay put (a health bar above a fighter).
+  bool poseMovesChildren = false;
   /// Multiplies every track's time scale.
   float timeScale = 1;
 

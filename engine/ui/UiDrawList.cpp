@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/scene2d/Skeleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HollowOutMask.h"
 #include "engine/ui/Image.h"
@@ -81,7 +82,18 @@ void UiDrawList::Visit(Node& node, const UiFrame* parent, State state) {
   for (Graphic* g : graphics)
     if (g != nullptr) emit(g);
   if (graphics[0] == nullptr && mask != nullptr) emit(nullptr);
-  for (size_t i = 0; i < node.childCount(); ++i) Visit(*node.GetChild(i), &frame, state);
+  UiFrame childFrame = frame;
+  for (Graphic* g : graphics) {
+    const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(g);
+    if (skeleton == nullptr || !skeleton->poseMovesChildren) continue;
+    // The children move, turn, scale and fade with the picture, about the rect's centre as it does.
+    const SkeletonPose pose = PoseOf(*skeleton);
+    const Vec2 c = frame.local.center();
+    childFrame.toCanvas = frame.toCanvas * UiMatrix::FromTRS(c + pose.offset, pose.rotation, pose.scale) *
+                          UiMatrix::Translation({-c.x, -c.y});
+    state.alpha *= std::clamp(pose.alpha, 0.0f, 1.0f);
+  }
+  for (size_t i = 0; i < node.childCount(); ++i) Visit(*node.GetChild(i), &childFrame, state);
 }
 
 }  // namespace engine

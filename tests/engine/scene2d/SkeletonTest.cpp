@@ -10,6 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
 #include "engine/scene2d/Skeleton.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -519,6 +523,48 @@ TEST_F(Skeletons, LoopingPosesComeBackToTheirStartAfterAFullCycle) {
   }
   const auto idle = PoseAt("idle", 0.3f, true);  // a quarter cycle: at the top of the bob
   EXPECT_NEAR(idle.offset.y, 6, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// The draw list's place of a node's rect centre, in canvas pixels (the node must draw something).
+engine::Vec2 DrawnCentre(engine::Engine& engine, const std::string& name, float* alpha = nullptr) {
+  engine::UiDrawList list;
+  list.Build(engine);
+  for (const engine::UiItem& item : list.items()) {
+    if (item.node->name() != name) continue;
+    if (alpha != nullptr) *alpha = item.alpha;
+    return item.toCanvas.Apply(item.local.center());
+  }
+  ADD_FAILURE() << name << " is not drawn";
+  return {};
+}
+
+TEST_F(Skeletons, APoseCarriesTheChildrenOnlyWhenItIsAskedTo) {
+  engine::Node* canvas = engine.CreateNode("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  node->SetParent(canvas);
+  node->AddComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
+  engine::Node* label = engine.CreateNode("Label", node);
+  label->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 60});
+  label->AddComponent<engine::Text>()->text = "3";
+  const engine::Vec2 rest = DrawnCentre(engine, "Label");
+
+  // The banner drops in from 320 pixels above and fades at its end.
+  skeleton->SetAnimation(0, "banner", false)->SetTrackTime(0);
+  EXPECT_NEAR(DrawnCentre(engine, "Label").y, rest.y, 1e-3) << "children stay put by default";
+  skeleton->poseMovesChildren = true;
+  float alpha = 0;
+  const engine::Vec2 dropped = DrawnCentre(engine, "Label", &alpha);
+  EXPECT_NEAR(dropped.x, rest.x, 1e-3);
+  EXPECT_NEAR(dropped.y, rest.y + 320, 1e-3);
+  EXPECT_NEAR(alpha, 1, 1e-4);
+  skeleton->FirstTrack()->SetTrackTime(1.9f);
+  EXPECT_NEAR(DrawnCentre(engine, "Label", &alpha).y, rest.y, 1e-3) << "landed";
+  EXPECT_NEAR(alpha, engine::PoseOf(*skeleton).alpha, 1e-4) << "fading with the banner";
+  EXPECT_LT(alpha, 1);
 }
 
 }  // namespace
