@@ -26,18 +26,22 @@
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
+#include "battle/skills/SkillEffect.h"
 #include "board/model/Level.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
 #include "economy/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/scene2d/Skeleton.h"
 #include "engine/standins/FakeDevice.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
+#include "framework/tables/LanguageUtil.h"
 #include "framework/tables/TemplateMgr.h"
 #include "game/GameMgr.h"
 #include "platform/DesktopDevice.h"
@@ -205,6 +209,8 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
                  error.c_str());
     return nullptr;
   }
+  // The texts of banners and labels; without the workbook (logged) they stay blank.
+  candrel::LanguageUtil::ReadData();
   // Every run starts past the tutorial on level 1: progress is not kept between runs.
   candrel::GameMgr::Instance().SetGuideStep(9);
   candrel::GameMgr::Instance().InitGuide();
@@ -279,14 +285,22 @@ std::string WindowRect(const platform::SdlWindow& window, const engine::Node* no
   return out.str();
 }
 
+/// The text of the label below `node` as a JSON string ("" without one).
+std::string LabelText(const engine::Node* node) {
+  const engine::Node* label = node != nullptr ? node->Find("Label") : nullptr;
+  const auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+  return engine::WriteJson(engine::JsonValue::MakeString(text != nullptr ? text->text : std::string()));
+}
+
 /// The battle as a scripted frame's sidecar reports it: the enemy's health and its bar, the skill
-/// card on show.
+/// card on show, the level banner on show and a skill's cloud.
 std::string BattleFacts(const platform::SdlWindow& window) {
   std::ostringstream out;
   auto* combat = engine::Engine::Current()->FindObjectOfType<candrel::CombatControl>();
   const candrel::Player* enemy = combat != nullptr ? combat->Enemy() : nullptr;
   const candrel::BloodSlider* bar = enemy != nullptr ? enemy->Blood() : nullptr;
-  out << "{\"enemyHp\": " << (enemy != nullptr ? enemy->CurHp() : 0)
+  out << "{\"level\": " << candrel::DataManager::Instance().CurrentLevel()
+      << ", \"enemyHp\": " << (enemy != nullptr ? enemy->CurHp() : 0)
       << ", \"enemyMaxHp\": " << (enemy != nullptr ? enemy->MaxHp() : 0)
       << ", \"enemyFill\": " << (bar != nullptr ? bar->Percentage() : 0) << ", \"enemyBar\": "
       << WindowRect(window, bar != nullptr && bar->ImgBlood() != nullptr ? bar->ImgBlood()->node() : nullptr);
@@ -295,7 +309,24 @@ std::string BattleFacts(const platform::SdlWindow& window) {
   const auto track = cardAnim != nullptr && card->activeInHierarchy() ? cardAnim->GetCurrent(0) : nullptr;
   out << ", \"card\": \"" << (track ? track->animationName() : "")
       << "\", \"cardTime\": " << (track ? track->trackTime() : 0)
-      << ", \"cardRect\": " << WindowRect(window, track ? card : nullptr) << "}";
+      << ", \"cardRect\": " << WindowRect(window, track ? card : nullptr)
+      << ", \"cardLabel\": " << LabelText(card);
+  // The level banner (start or won) on show, how far into its play, and its label.
+  const engine::Node* banner = engine::Engine::Current()->Find("Battle/FullScreenAnim/MissionAnim");
+  const auto* bannerAnim = banner != nullptr ? banner->GetComponent<engine::SkeletonAnimation>() : nullptr;
+  const auto played = bannerAnim != nullptr && banner->activeInHierarchy() ? bannerAnim->GetCurrent(0) : nullptr;
+  const engine::Node* label = banner != nullptr ? banner->Find("Label") : nullptr;
+  out << ", \"banner\": \"" << (played ? played->animationName() : "") << "\", \"bannerProgress\": "
+      << (played && played->animation() != nullptr && played->animation()->duration > 0
+              ? played->trackTime() / played->animation()->duration
+              : 0)
+      << ", \"bannerLabel\": " << LabelText(banner)
+      << ", \"bannerLabelRect\": " << WindowRect(window, played ? label : nullptr);
+  // A skill's cloud over the enemy, when one is up.
+  const engine::Node* cloud = nullptr;
+  if (const auto* effect = engine::Engine::Current()->FindObjectOfType<candrel::SkillEffect>())
+    cloud = effect->node()->Find("Cloud");
+  out << ", \"cloudRect\": " << WindowRect(window, cloud) << "}";
   return out.str();
 }
 

@@ -218,7 +218,7 @@ void CombatControl::CheckRoleState() {
         false);
   };
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_SHOW_SKILL_CARD,
-                         {skill->SkillCardName(), skill->SkillCardSound(), castHero});
+                         {skill->SkillCardName(), skill->SkillCardSound(), castHero, skill->Name()});
 }
 
 void CombatControl::AfterHeroSkill() {
@@ -251,7 +251,7 @@ void CombatControl::EnemyAnswer() {
         true);
   };
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_SHOW_SKILL_CARD,
-                         {skill->SkillCardName(), skill->SkillCardSound(), castEnemy});
+                         {skill->SkillCardName(), skill->SkillCardSound(), castEnemy, skill->Name()});
 }
 
 void CombatControl::AfterEnemySkill() {

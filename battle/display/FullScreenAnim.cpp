@@ -10,15 +10,19 @@
 #include <type_traits>
 #include <utility>
 
+#include "economy/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
 #include "engine/scene2d/Skeleton.h"
+#include "engine/text/StringFormat.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/bus/MsgNameDefine.h"
+#include "framework/tables/LanguageUtil.h"
 #include "framework/util/DebugUtil.h"
 #include "game/GameMgr.h"
 #include "services/DotManager.h"
@@ -119,6 +123,17 @@ void FullScreenAnim::Show(engine::Component* part, bool on) {
   if (part != nullptr) part->gameObject().SetActive(on);
 }
 
+engine::Text* FullScreenAnim::LabelOf(engine::SkeletonAnimation* anim) {
+  return anim != nullptr ? anim->node()->GetComponentInChildren<engine::Text>(true) : nullptr;
+}
+
+void FullScreenAnim::SetLabel(engine::SkeletonAnimation* anim, std::string_view key,
+                              std::initializer_list<engine::FormatArg> pars) {
+  engine::Text* label = LabelOf(anim);
+  if (label == nullptr) return;
+  if (!LanguageUtil::LoadStr(*label, key, pars)) label->text.clear();
+}
+
 void FullScreenAnim::HideAll() {
   Show(MissionAnim(), false);
   Show(SkillCardAnim(), false);
@@ -169,6 +184,7 @@ void FullScreenAnim::PlayStartAnim(const ParamList&) {
   Show(WinParticleLeft(), false);
   Show(WinParticleRight(), false);
 
+  SetLabel(MissionAnim(), "main_level", {DataManager::Instance().CurrentLevel()});
   PlayOnce(MissionAnim(), kStartAnimation, FullScreenState::Start, [this] {
     GameMgr::Instance().IsSkilling = false;
     HideAll();
@@ -195,6 +211,7 @@ void FullScreenAnim::PlayEndAnim(const ParamList&) {
   Show(StartParticle(), false);
   Show(SkillCardParticle(), false);
 
+  SetLabel(MissionAnim(), "battle_win", {});
   PlayOnce(MissionAnim(), kWinAnimation, FullScreenState::Win, [this] {
     GameMgr::Instance().IsSkilling = false;
     HideAll();
@@ -212,6 +229,8 @@ void FullScreenAnim::PlaySkillCard(const ParamList& args) {
   if (args.size() > 2) {
     if (const auto* fn = MsgArg<std::function<void()>>(args, 2, msg)) action = *fn;
   }
+  const std::string* skillName = args.size() > 3 ? MsgArg<std::string>(args, 3, msg) : nullptr;
+  if (engine::Text* label = LabelOf(SkillCardAnim())) label->text = skillName != nullptr ? *skillName : "";
 
   mState = FullScreenState::SkillCard;
   if (!sound->empty()) PlaySound(*sound);

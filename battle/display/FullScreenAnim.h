@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -16,6 +18,8 @@ namespace engine {
 class Canvas;
 class Node;
 class SkeletonAnimation;
+class Text;
+class FormatArg;
 }  // namespace engine
 
 namespace candrel {
@@ -37,8 +41,9 @@ class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   void PlayStartAnim(const ParamList& args);
   /// "MSG_ON_GAME_SHOWWIN": the won banner, then "MSG_ON_GAME_WIN" (at once during the tutorial).
   void PlayEndAnim(const ParamList& args);
-  /// "MSG_SHOW_SKILL_CARD" [card animation name, card sound, optional std::function<void()> action]:
-  /// the card; the action runs once when it has played through.
+  /// "MSG_SHOW_SKILL_CARD" [card animation name, card sound, optional std::function<void()> action,
+  /// optional skill name]: the card, its label naming the skill; the action runs once when it has
+  /// played through.
   void PlaySkillCard(const ParamList& args);
 
   FullScreenState State() const { return mState; }
@@ -62,6 +67,11 @@ class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   /// `expected` by then (in the next frame when the skeleton lacks the animation).
   void PlayOnce(engine::SkeletonAnimation* anim, const std::string& name, FullScreenState expected,
                 std::function<void()> done);
+  /// The text below a banner's or card's skeleton that says what it shows (null without one).
+  static engine::Text* LabelOf(engine::SkeletonAnimation* anim);
+  /// The label's text from the language table (cleared for a key it lacks).
+  static void SetLabel(engine::SkeletonAnimation* anim, std::string_view key,
+                       std::initializer_list<engine::FormatArg> pars);
   void HideAll();
   static void Show(engine::Node* node, bool on);
   static void Show(engine::Component* part, bool on);

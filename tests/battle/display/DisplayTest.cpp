@@ -16,6 +16,7 @@
 #include "battle/display/BloodFly.h"
 #include "battle/display/BloodSlider.h"
 #include "battle/display/FullScreenAnim.h"
+#include "economy/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -25,10 +26,13 @@
 #include "engine/standins/RecordingAudio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiDrawList.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/singletons/ProcessState.h"
+#include "framework/tables/LanguageUtil.h"
 #include "framework/util/DebugUtil.h"
 #include "game/GameMgr.h"
 #include "support/LogCapture.h"
@@ -63,8 +67,10 @@ constexpr const char* kOverlay = R"({
   "name": "FullScreenAnim",
   "components": [{"$type": "Canvas", "sortingLayer": 0, "sortingOrder": 3}, {"$type": "FullScreenAnim"}],
   "children": [
-    {"name": "MissionAnim", "components": [{"$type": "SkeletonAnimation"}]},
-    {"name": "SkillCardAnim", "components": [{"$type": "SkeletonAnimation"}]},
+    {"name": "MissionAnim", "components": [{"$type": "SkeletonAnimation"}],
+     "children": [{"name": "Label", "components": [{"$type": "Text"}]}]},
+    {"name": "SkillCardAnim", "components": [{"$type": "SkeletonAnimation"}],
+     "children": [{"name": "Label", "components": [{"$type": "Text"}]}]},
     {"name": "StartParticle"}, {"name": "WinParticleLeft"}, {"name": "WinParticleRight"},
     {"name": "SkillCardParticle"}
   ]
@@ -327,6 +333,44 @@ TEST_F(BarTest, NumbersFlyIndependentlyAndDieWithTheirBar) {
   EXPECT_EQ(canvas->Find("HpFrame"), nullptr);
 }
 
+TEST_F(BarTest, TheShippedBarAndItsNumbersDrawAboveEveryEffectOnItsFighter) {
+  // A fighter with its bar, and a skill's effect placed beside it afterwards, as skills place them.
+  engine::Node* side = engine->CreateNode("Enemy", canvas);
+  side->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 300});
+  auto fighter = engine->resources().LoadPrefab("Prefabs/Actors/Goblin");
+  auto effect = engine->resources().LoadPrefab("Effects/ThunderRain");
+  ASSERT_TRUE(fighter && effect);
+  engine::Node* goblin = engine->Instantiate(*fighter->root, side);
+  engine->Instantiate(*effect->root, side);
+  goblin->Find("HpFrame")->GetComponent<BloodSlider>()->FlyBlood(25);
+  Step(0.3);
+
+  engine::UiDrawList list;
+  list.Build(*engine);
+  const auto under = [side](const engine::Node* n, const char* name) {
+    bool named = false;
+    for (; n != nullptr; n = n->parent()) {
+      named = named || n->name() == name;
+      if (n == side) return named;
+    }
+    return false;
+  };
+  int lastEffect = -1, firstBar = -1, bars = 0, numbers = 0;
+  for (int i = 0; i < static_cast<int>(list.items().size()); ++i) {
+    const engine::Node* n = list.items()[i].node;
+    if (under(n, "ThunderRain")) lastEffect = i;
+    if (under(n, "HpFrame") && n->name() != "HitedEffPos") {
+      if (firstBar < 0) firstBar = i;
+      ++bars;
+      if (dynamic_cast<const engine::Text*>(list.items()[i].graphic) != nullptr) ++numbers;
+    }
+  }
+  ASSERT_GE(lastEffect, 0) << "the cloud is drawn";
+  ASSERT_GT(bars, 0);
+  EXPECT_GE(numbers, 1) << "the flying damage number is drawn";
+  EXPECT_GT(firstBar, lastEffect) << "the bar and its numbers come after the cloud";
+}
+
 // ---- full-screen overlay ----
 
 class OverlayTest : public DisplayTest {
@@ -479,6 +523,28 @@ TEST_F(OverlayTest, SkillCardRunsItsActionOnceWhenItHasPlayed) {
   Step(1);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{kIntroSound, kOutroSound}));
   EXPECT_EQ(Shown(), "-");
+}
+
+TEST_F(OverlayTest, BannersAndCardsSayWhatTheyShow) {
+  ASSERT_TRUE(candrel::LanguageUtil::ReadData());
+  const auto label = [](engine::SkeletonAnimation* anim) {
+    return anim->node()->Find("Label")->GetComponent<engine::Text>()->text;
+  };
+  candrel::DataManager::Instance().SetCurrentLevel(7);
+  MsgDispatcher::SendMsg(nullptr, msg::MSG_ON_GAME_PLAY);
+  EXPECT_EQ(label(overlay->MissionAnim()), "第7关");
+  Step(1.1);
+  MsgDispatcher::SendMsg(nullptr, msg::MSG_ON_GAME_SHOWWIN);
+  EXPECT_EQ(label(overlay->MissionAnim()), "胜利");
+  Step(1.6);
+
+  ParamList named = Card("card_fire", kCardVoice, {});
+  named.emplace_back(std::string("雷雨"));
+  MsgDispatcher::SendMsg(nullptr, msg::MSG_SHOW_SKILL_CARD, named);
+  EXPECT_EQ(label(overlay->SkillCardAnim()), "雷雨");
+  Step(1);
+  MsgDispatcher::SendMsg(nullptr, msg::MSG_SHOW_SKILL_CARD, Card("card_fire", kCardVoice, {}));
+  EXPECT_EQ(label(overlay->SkillCardAnim()), "") << "a card sent without its skill's name shows none";
 }
 
 TEST_F(OverlayTest, ACardWithoutANameShowsNothingAndNeverRunsItsAction) {
