@@ -66,6 +66,9 @@ void LickSkill::Shoot() {
   };
   const std::string path = Entry(mTemplate->GetEffectPath(), 0);
   engine::Node* node = PlaceEffect(*this, path, *target);
+  // The dog runs up behind the enemy it licks: drawn before it, not over it.
+  if (node != nullptr && node->parent() == target->node()->parent())
+    node->SetSiblingIndex(target->node()->GetSiblingIndex());
   engine::Node* dogNode = node != nullptr ? node->Find("Dog") : nullptr;
   LickDog* dog = dogNode != nullptr ? dogNode->GetComponent<LickDog>() : nullptr;
   if (dog != nullptr) {

@@ -578,6 +578,8 @@ TEST_F(SkillTest, LickSkillPlacesTheBoneSendsTheDogAndFadesTheBoneWhenTheDogCall
   engine::Node* dogs = Child(Group("Enemy"), "DogRun");
   ASSERT_NE(dogs, nullptr);
   ASSERT_NE(dogs->Find("Dog")->GetComponent<LickDog>(), nullptr);
+  EXPECT_LT(dogs->GetSiblingIndex(), enemy->node()->GetSiblingIndex()) << "the dog runs up behind the enemy";
+  EXPECT_GT(bone->GetSiblingIndex(), enemy->node()->GetSiblingIndex()) << "the bone lies in front";
   ASSERT_GE(Sounds().size(), 3u);
   EXPECT_EQ(Sounds()[2], "Sound/T/bark");
 

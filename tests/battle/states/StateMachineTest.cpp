@@ -32,6 +32,7 @@
 #include "engine/standins/RecordingAudio.h"
 #include "engine/standins/RecordingNativeBridge.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "framework/bus/IMsgReceiver.h"
 #include "framework/bus/MsgDispatcher.h"
@@ -447,6 +448,26 @@ TEST_F(StateMachineTest, WinOfAPlayerTellsTheJudgeCheersAndShowsTheWinButAJudges
     EXPECT_EQ(TypeOf(actor), StateNames::kIdle);
     engine->DestroyImmediate(actor->node());
   }
+}
+
+TEST_F(StateMachineTest, TheShippedDogRunsToItsLickPlaceBesideTheEnemyNotToTheEffectsOrigin) {
+  Player* enemy = MakePlayer("Slime", "Enemy", 2);
+  Step(battletest::kFrame);  // the battle stands laid out when a skill places its effect
+  auto prefab = engine->resources().LoadPrefab("Effects/LickDog");
+  ASSERT_TRUE(prefab);
+  engine::Node* effect = engine->Instantiate(*prefab->root, Group("Enemy"));
+  engine::Node* dogNode = effect->Find("Dog");
+  auto* lickPos = effect->Find("LickPos")->GetComponent<engine::RectTransform>();
+  ASSERT_TRUE(dogNode != nullptr && lickPos != nullptr);
+  dogNode->GetComponent<LickDog>()->Init(nullptr, enemy, SkillRow(5), [] {});
+  Step(1.1);  // arrived
+  ASSERT_EQ(TypeOf(dogNode->GetComponent<LickDog>()), StateNames::kLick);
+  const engine::Vec2 at = dogNode->GetComponent<engine::RectTransform>()->canvasPosition();
+  const engine::Vec2 place = lickPos->canvasPosition();
+  const engine::Vec2 origin = engine::UiFrameOf(*effect).toCanvas.Apply({0, 0});
+  EXPECT_NEAR(at.x, place.x, 0.5f);
+  EXPECT_NEAR(at.y, place.y, 0.5f);
+  EXPECT_LT(at.x, origin.x - 100) << "the dog licks from the enemy's side, not from its middle";
 }
 
 TEST_F(StateMachineTest, LickDogRunsLicksDealsEachStrikeFadesAndCallsBackOnce) {
