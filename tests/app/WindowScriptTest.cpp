@@ -175,11 +175,11 @@ TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABoos
 
 /// The battle facts of a frame's sidecar.
 struct BattleFacts {
-  int enemyHp = 0, enemyMaxHp = 0;
-  double enemyFill = 0, cardTime = 0;
-  std::string card;
-  std::array<double, 4> enemyBar{}, cardRect{};
-  bool hasBar = false, hasCard = false;
+  int level = 0, enemyHp = 0, enemyMaxHp = 0;
+  double enemyFill = 0, cardTime = 0, bannerProgress = 0;
+  std::string card, cardLabel, banner, bannerLabel;
+  std::array<double, 4> enemyBar{}, cardRect{}, bannerLabelRect{}, cloudRect{};
+  bool hasBar = false, hasCard = false, hasBannerLabel = false, hasCloud = false;
 };
 
 BattleFacts ReadBattle(const fs::path& sidecar) {
@@ -192,6 +192,7 @@ BattleFacts ReadBattle(const fs::path& sidecar) {
   EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
   const engine::JsonValue* battle = doc.Find("battle");
   if (battle == nullptr) return b;
+  b.level = static_cast<int>(*battle->Find("level")->AsInt64());
   b.enemyHp = static_cast<int>(*battle->Find("enemyHp")->AsInt64());
   b.enemyMaxHp = static_cast<int>(*battle->Find("enemyMaxHp")->AsInt64());
   b.enemyFill = *battle->Find("enemyFill")->AsDouble();
@@ -204,6 +205,12 @@ BattleFacts ReadBattle(const fs::path& sidecar) {
   };
   b.hasBar = rect(battle->Find("enemyBar"), b.enemyBar);
   b.hasCard = rect(battle->Find("cardRect"), b.cardRect);
+  b.cardLabel = battle->Find("cardLabel")->Text();
+  b.banner = battle->Find("banner")->Text();
+  b.bannerProgress = *battle->Find("bannerProgress")->AsDouble();
+  b.bannerLabel = battle->Find("bannerLabel")->Text();
+  b.hasBannerLabel = rect(battle->Find("bannerLabelRect"), b.bannerLabelRect);
+  b.hasCloud = rect(battle->Find("cloudRect"), b.cloudRect);
   return b;
 }
 
@@ -272,6 +279,57 @@ TEST_F(WindowScript, ClearingTilesShowsASkillCardAndTheEnemysHealthBarDrops) {
   }
   EXPECT_GE(cardFrame, 0) << "no skill card showed in " << kFrames / 2 << " s of play";
   EXPECT_GE(hurtFrame, 0) << "the enemy's health bar never dropped";
+}
+
+TEST_F(WindowScript, BannersSayWhatHappenedAndTheHealthBarStaysAboveTheThunderCloud) {
+  // Seed 4 plays a thunder skill and wins its first level within the frames taken.
+  std::string script = "0 screenshot f0.png\n0.1 bot\n";
+  constexpr int kFrames = 130;
+  const auto at = [](int i) { return 14 + i * 0.25; };
+  for (int i = 1; i <= kFrames; ++i)
+    script += std::to_string(at(i)) + " screenshot f" + std::to_string(i) + ".png\n";
+  script += std::to_string(at(kFrames) + 0.05) + " quit\n";
+  ASSERT_EQ(Run(4, script), 0) << "candrel failed";
+  const BattleFacts start = ReadBattle(dir.path() / "f0.png.json");
+  ASSERT_TRUE(start.hasBar);
+  const auto green = [](const Uint8* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
+  const int fullGreen = CountPixels(dir.path() / "f0.png", start.enemyBar, green);
+  ASSERT_GT(fullGreen, 50);
+
+  // The label's cream fill and its dark outline both show where the label stands.
+  const auto cream = [](const Uint8* p) { return p[0] > 225 && p[1] > 215 && p[2] > 160; };
+  const auto dark = [](const Uint8* p) { return p[0] < 60 && p[1] < 80 && p[2] > 60 && p[2] > p[0] + 30; };
+  int wonFrames = 0, levelFrames = 0, cloudFrames = 0, namedCards = 0;
+  for (int i = 1; i <= kFrames; ++i) {
+    const fs::path png = dir.path() / ("f" + std::to_string(i) + ".png");
+    const BattleFacts b = ReadBattle(dir.path() / ("f" + std::to_string(i) + ".png.json"));
+    if (!b.card.empty()) {
+      EXPECT_FALSE(b.cardLabel.empty()) << "the card " << b.card << " in frame " << i << " names its skill";
+      ++namedCards;
+    }
+    // Landed and not yet fading: the label stands where its rect says.
+    if (!b.banner.empty() && b.hasBannerLabel && b.bannerProgress > 0.35 && b.bannerProgress < 0.75) {
+      const bool won = b.banner == "animation02";
+      EXPECT_EQ(b.bannerLabel, won ? "胜利" : "第" + std::to_string(b.level) + "关") << "frame " << i;
+      EXPECT_GT(CountPixels(png, b.bannerLabelRect, cream), 150) << "the banner's text in frame " << i;
+      EXPECT_GT(CountPixels(png, b.bannerLabelRect, dark), 100) << "its outline in frame " << i;
+      (won ? wonFrames : levelFrames)++;
+    }
+    // Under the cloud the bar still shows its whole remaining fill, and none of the cloud's pale
+    // greys or the bolt's highlights: the bar's own colours are dark, orange and green.
+    if (b.hasCloud && b.hasBar && b.enemyHp > 0 && b.cloudRect[3] > b.enemyBar[1] &&
+        b.cloudRect[1] < b.enemyBar[3] && b.cloudRect[0] < b.enemyBar[2] && b.cloudRect[2] > b.enemyBar[0]) {
+      const int g = CountPixels(png, b.enemyBar, green);
+      EXPECT_GT(g, fullGreen * (b.enemyFill - 0.15)) << "the cloud covers the bar in frame " << i;
+      const auto pale = [](const Uint8* p) { return p[0] > 200 && p[1] >= 224 && p[2] > 100; };
+      EXPECT_LT(CountPixels(png, b.enemyBar, pale), 10) << "the thunder is drawn over the bar in frame " << i;
+      ++cloudFrames;
+    }
+  }
+  EXPECT_GT(wonFrames, 0) << "no won banner in the frames";
+  EXPECT_GT(levelFrames, 0) << "no level banner in the frames";
+  EXPECT_GT(cloudFrames, 0) << "no thunder cloud over the bar in the frames";
+  EXPECT_GT(namedCards, 0);
 }
 
 TEST_F(WindowScript, TheSameSeedGivesTheSameFrames) {
