@@ -403,12 +403,10 @@ void SdlUi::DrawSkeleton(const engine::UiItem& item, const engine::SkeletonAnima
   Fan(m, polygon_, box, nullptr, rect);
 }
 
-void SdlUi::DrawParticles(const engine::UiItem& item, const engine::ParticleSystem& particles) {
-  if (!particles.isEmitting() || particles.count <= 0 || !(particles.lifetime > 0) ||
-      !(particles.dotSize > 0))
-    return;
+template <class Place>
+void SdlUi::DrawDots(const engine::ParticleSystem& particles, float alpha, Place place) {
+  if (!particles.isEmitting()) return;
   constexpr int kSides = 8;
-  constexpr float kGoldenAngle = 2.39996323f;  // radians: successive dots never line up
   static const auto kRing = [] {
     std::array<Vec2, kSides> ring;
     for (int k = 0; k < kSides; ++k) {
@@ -417,29 +415,20 @@ void SdlUi::DrawParticles(const engine::UiItem& item, const engine::ParticleSyst
     }
     return ring;
   }();
-  const Vec2 c = item.local.center();
-  const float t = particles.time(), life = particles.lifetime;
   vertices_.clear();
   indices_.clear();
+  engine::ParticleSample dot;
   for (int i = 0; i < particles.count; ++i) {
-    // Births are spread over one lifetime; a dot flies again from the centre as soon as it fades.
-    const float birth = life * static_cast<float>(i) / static_cast<float>(particles.count);
-    if (t < birth) continue;
-    const float age = std::fmod(t - birth, life);
-    const float k = age / life;
-    const SDL_Color color = ToColor(particles.color, item.alpha * (1 - k));
+    if (!particles.Sample(i, dot)) continue;
+    const SDL_Color color = ToColor(particles.color, alpha * dot.alpha);
     if (color.a == 0) continue;
-    const float angle = kGoldenAngle * static_cast<float>(i);
-    const float travelled = particles.speed * age;
-    const Vec2 at{c.x + std::cos(angle) * travelled, c.y + std::sin(angle) * travelled};
-    const float radius = particles.dotSize * 0.5f * (1 - 0.7f * k);
     const int first = static_cast<int>(vertices_.size());
     SDL_Vertex v{};
     v.color = color;
-    v.position = ToScreen(item.toCanvas.Apply(at));
+    v.position = place(dot.offset);
     vertices_.push_back(v);
     for (const Vec2& r : kRing) {
-      v.position = ToScreen(item.toCanvas.Apply({at.x + r.x * radius, at.y + r.y * radius}));
+      v.position = place({dot.offset.x + r.x * dot.radius, dot.offset.y + r.y * dot.radius});
       vertices_.push_back(v);
     }
     for (int s = 0; s < kSides; ++s) {
@@ -451,6 +440,20 @@ void SdlUi::DrawParticles(const engine::UiItem& item, const engine::ParticleSyst
   if (indices_.empty()) return;
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlUi::DrawParticles(const engine::UiItem& item, const engine::ParticleSystem& particles) {
+  if (particles.worldSpace) return;  // the world pass draws it
+  const Vec2 c = item.local.center();
+  DrawDots(particles, item.alpha, [&](Vec2 offset) {
+    return ToScreen(item.toCanvas.Apply({c.x + offset.x, c.y + offset.y}));
+  });
+}
+
+void SdlUi::DrawWorldParticles(const engine::ParticleSystem& particles, Vec2 centre, float pixelsPerUnit) {
+  DrawDots(particles, 1, [&](Vec2 offset) {
+    return ToScreen({centre.x + offset.x * pixelsPerUnit, centre.y + offset.y * pixelsPerUnit});
+  });
 }
 
 }  // namespace platform

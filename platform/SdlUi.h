@@ -44,6 +44,9 @@ class SdlUi {
   SdlUi& operator=(const SdlUi&) = delete;
 
   void Draw(engine::Engine& engine, const TextureLookup& textures);
+  /// A world-space emitter's dots around `centre` (design pixels, origin bottom left), its world
+  /// units scaled by `pixelsPerUnit`.
+  void DrawWorldParticles(const engine::ParticleSystem& particles, engine::Vec2 centre, float pixelsPerUnit);
 
  private:
   struct GlyphTexture {
@@ -61,6 +64,9 @@ class SdlUi {
   void DrawSkeleton(const engine::UiItem& item, const engine::SkeletonAnimation& skeleton,
                     SDL_Texture* texture);
   void DrawParticles(const engine::UiItem& item, const engine::ParticleSystem& particles);
+  /// The emitter's showing dots as one mesh; `place` maps a point of the emitter's space to the screen.
+  template <class Place>
+  void DrawDots(const engine::ParticleSystem& particles, float alpha, Place place);
   void DrawRadial(const engine::UiMatrix& m, const engine::UiRect& rect, const engine::Image& image,
                   SDL_Color color, SDL_Texture* texture);
   /// A rect in local space; textured with the `uv` part of the texture.

@@ -1,7 +1,7 @@
-// Drawing: every active SpriteRenderer in the scene, ordered by sorting layer, then sorting order,
-// then scene order, placed through the main camera. A sprite whose picture is missing is drawn as a
-// rounded block of its tint, so a missing asset is visible but never fatal. The UI's canvases are
-// drawn over the world (platform/SdlUi.h).
+// Drawing: every active SpriteRenderer and world-space particle emitter in the scene, ordered by
+// sorting layer, then sorting order, then scene order, placed through the main camera. A sprite whose
+// picture is missing is drawn as a rounded block of its tint, so a missing asset is visible but never
+// fatal. The UI's canvases are drawn over the world (platform/SdlUi.h).
 
 #include "platform/SdlWindow.h"
 
@@ -17,6 +17,7 @@
 #include "engine/scene2d/Animator.h"
 #include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "platform/SdlUi.h"
 
@@ -143,12 +144,16 @@ struct DrawItem {
   int layer;
   int order;
   size_t sequence;
+  const engine::ParticleSystem* particles = nullptr;  // instead of a sprite
 };
 
 void Collect(const engine::Node* node, std::vector<DrawItem>& out) {
   if (!node->activeInHierarchy()) return;
   if (const auto* s = node->GetComponent<engine::SpriteRenderer>(); s != nullptr && s->enabled())
     out.push_back({s, node->sortingLayer(), node->sortingOrder(), out.size()});
+  if (const auto* p = node->GetComponent<engine::ParticleSystem>();
+      p != nullptr && p->enabled() && p->worldSpace && p->isEmitting())
+    out.push_back({nullptr, node->sortingLayer(), node->sortingOrder(), out.size(), p});
   for (size_t i = 0; i < node->childCount(); ++i) Collect(node->GetChild(i), out);
 }
 
@@ -187,6 +192,12 @@ void SdlWindow::Render(engine::Engine& engine) {
     });
     const float pixelsPerUnit = kDesignHeight / (2 * camera->orthographicSize);
     for (const DrawItem& item : items) {
+      if (item.particles != nullptr) {
+        if (ui_)
+          ui_->DrawWorldParticles(
+              *item.particles, camera->WorldToScreenPoint(item.particles->node()->position()), pixelsPerUnit);
+        continue;
+      }
       const engine::SpriteRenderer& s = *item.sprite;
       const engine::Node& n = *s.node();
       engine::Vec2 centre = camera->WorldToScreenPoint(n.position());

@@ -100,7 +100,7 @@ void Bomb::ShowFxBomb(GamePools& pools, GameScene& scene, int idx, std::function
 void Bomb::ShowFxDynamite(GamePools& pools, GameScene& scene, int idx, std::function<void()> callback) {
   PlayCrossLines(pools, scene, idx % scene.Width(), idx / scene.Width());
   PlaySound(SoundConst::kRocketPower);
-  Vibrate();
+  Rumble(scene);
   callback();
 }
 

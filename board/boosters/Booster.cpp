@@ -5,6 +5,7 @@
 #include "board/boosters/Booster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/core/Node.h"
 #include "engine/data/Json.h"
 #include "engine/data/Resources.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/time/Tween.h"
 #include "framework/audio/SoundConst.h"
@@ -28,6 +30,13 @@
 
 namespace candrel {
 namespace {
+
+// The blast shake: about a twentieth of a cell (some 10 design pixels), over a quarter of a second.
+constexpr float kRumbleAmplitude = 0.055f;
+constexpr float kRumbleSeconds = 0.25f;
+// The disco ball's lines: how thick they are, and how long one takes to reach its tile.
+constexpr float kBeamThickness = 0.3f;
+constexpr float kBeamSeconds = 0.2f;
 
 engine::Vec3 CellPosition(const GameScene& scene, int idx) {
   const engine::Vec2 p = scene.tilePositions[idx];
@@ -209,18 +218,30 @@ void Booster::ShowColorFx(GamePools& pools, GameScene& scene, int idx, BlockType
       engine::Node* trail = trails->GetChild(i);
       engine::KillTweensOf(trail);
       trail->SetActive(true);
-      trail->SetPosition(effect->position());
-      engine::DOMove(trail, to, 0.2f).SetEase(engine::Ease::Linear).OnComplete([trail, land] {
-        trail->SetActive(false);
-        land();
-      });
+      // A line grows from the ball along the trail's x axis with a spark at its head; both stay on
+      // the tile until the blast, so every tile of the colour is seen joined to the ball.
+      const engine::Vec3 from = effect->position();
+      const float dx = to.x - from.x, dy = to.y - from.y;
+      const float length = std::sqrt(dx * dx + dy * dy);
+      trail->SetPosition(from);
+      trail->SetLocalEulerAngles({0, 0, std::atan2(dy, dx) * 57.2957795f});
+      engine::Node* head = trail->Find("Head");
+      engine::Node* beam = trail->Find("Beam");
+      auto* line = beam != nullptr ? beam->GetComponent<engine::SpriteRenderer>() : nullptr;
+      const auto reach = [head, beam, line, length](float k) {
+        if (head != nullptr) head->SetLocalPosition({k * length, 0, 0});
+        if (beam != nullptr) beam->SetLocalPosition({k * length / 2, 0, 0});
+        if (line != nullptr) line->size = {k * length, kBeamThickness};
+      };
+      reach(0);
+      engine::DOValue(trail, 0, 1, kBeamSeconds, reach).SetEase(engine::Ease::Linear).OnComplete(land);
     }
   });
 
   const double duration = conversion == Conversion::None ? 1.5 : 2.3;
   timers.After(&scene, duration, [board, effect, trails, picture, callback = std::move(callback)] {
     board->engine().scheduler().After(board, 0.1, [] { PlaySound(SoundConst::kDiscoballSingle); });
-    Vibrate();
+    Rumble(*board);
     if (picture != nullptr) picture->color = engine::Color{};
     if (trails != nullptr)
       for (size_t i = 0; i < trails->childCount(); ++i) {
@@ -271,7 +292,7 @@ void Booster::ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, std::str
   } else if (n->GetComponent<Dynamite>() != nullptr) {
     PlayBombFx(pools, scene, idx, false);
     PlaySound(bombSound);
-    if (vibrateBomb) Vibrate();
+    if (vibrateBomb) Rumble(scene);
   }
 }
 
@@ -281,6 +302,11 @@ void Booster::PlaySound(std::string_view path) {
 
 void Booster::Vibrate() {
   SdkManager::Instance().vibrator(SdkManager::kBlastVibrationMs);
+}
+
+void Booster::Rumble(GameScene& scene) {
+  Vibrate();
+  if (scene.mainCamera != nullptr) scene.mainCamera->Shake(kRumbleAmplitude, kRumbleSeconds);
 }
 
 std::vector<engine::Node*> BoxBooster::Resolve(GameScene& scene, int idx, bool) {

@@ -76,14 +76,17 @@ class Booster : public TileEntity {
   static void PlayLine(GamePools& pools, GameScene& scene, bool horizontal, int x, int y);
   /// Horizontal lines on rows y − 1..y + 1 and vertical ones on columns x − 1..x + 1.
   static void PlayCrossLines(GamePools& pools, GameScene& scene, int x, int y);
-  /// The bomb effect at a cell, its large variant shown for 2.3 s when `large`.
+  /// The bomb effect at a cell (its node kept for 2.5 s), its large variant switched on for 2.3 s
+  /// when `large`; what they draw has burst and faded well before.
   static void PlayBombFx(GamePools& pools, GameScene& scene, int idx, bool large);
   /// The effect of the booster in cell `idx` when a rocket's or a bomb's blast sets it off: a rocket
-  /// shows its line, a bomb its bomb effect with `bombSound` (and vibrates when `vibrateBomb`).
+  /// shows its line, a bomb its bomb effect with `bombSound` (and rumbles when `vibrateBomb`).
   static void ShowCaughtFx(GamePools& pools, GameScene& scene, int idx, std::string_view bombSound,
                            bool vibrateBomb);
   static void PlaySound(std::string_view path);
   static void Vibrate();
+  /// A bomb's or a disco ball's blast: vibrates the device and shakes the board's camera briefly.
+  static void Rumble(GameScene& scene);
 };
 
 /// A booster kind with no pool on the board: its area is its own cell and it shows nothing.

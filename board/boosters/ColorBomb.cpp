@@ -78,9 +78,9 @@ void ColorBomb::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
             timers.After(swap, 3.5, [swap] { swap->SetActive(false); });
           }
         }
-        s->engine().scheduler().After(s, 2.2, [callback] {
+        s->engine().scheduler().After(s, 2.2, [s, callback] {
           PlaySound(SoundConst::kDiscoballPower);
-          Vibrate();
+          Rumble(*s);
           callback();
         });
       });

@@ -41,14 +41,14 @@ void Dynamite::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
       PlayBombFx(pools, scene, idx, false);
       PlaySound(SoundConst::kBombPower);
       PlaySound(SoundConst::kBombSingle);
-      Vibrate();
+      Rumble(scene);
       callback();
       return;
     case ComboType::Dynamite:
       Merge(scene, [p, s, idx, callback] {
         PlayBombFx(*p, *s, idx, true);
         PlaySound(SoundConst::kBombPower);
-        Vibrate();
+        Rumble(*s);
         s->engine().scheduler().After(s, 2.0, callback);
       });
       return;
@@ -56,7 +56,7 @@ void Dynamite::ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
       Merge(scene, [p, s, idx, callback] {
         PlayCrossLines(*p, *s, idx % s->Width(), idx / s->Width());
         PlaySound(SoundConst::kRocketPower);
-        Vibrate();
+        Rumble(*s);
         callback();
       });
       return;

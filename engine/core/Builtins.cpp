@@ -6,6 +6,7 @@
 #include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/Physics2D.h"
 #include "engine/scene2d/Skeleton.h"
+#include "engine/scene2d/SpriteFade.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<Camera>();
   registry.Register<BoxCollider2D>();
   registry.Register<SpriteRenderer>();
+  registry.Register<SpriteFade>();
   registry.Register<Animator>();
   registry.Register<Image>();
   registry.Register<Text>();

@@ -1,5 +1,8 @@
 #include "engine/scene2d/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
 #include "engine/data/Settings.h"
@@ -32,7 +35,7 @@ float Camera::aspect() const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const Vec3 eye = node()->position();
+  const Vec3 eye = this->eye();
   if (w <= 0 || h <= 0) return {eye.x, eye.y, 0};
   const float halfH = orthographicSize, halfW = orthographicSize * aspect();
   return {eye.x + (screen.x / w * 2 - 1) * halfW, eye.y + (screen.y / h * 2 - 1) * halfH, 0};
@@ -40,10 +43,46 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-  const Vec3 eye = node()->position();
+  const Vec3 eye = this->eye();
   const float halfH = orthographicSize, halfW = orthographicSize * aspect();
   if (halfH <= 0 || halfW <= 0) return {};
   return {((world.x - eye.x) / halfW + 1) * 0.5f * w, ((world.y - eye.y) / halfH + 1) * 0.5f * h};
+}
+
+Vec3 Camera::eye() const {
+  const Vec3 p = node()->position();
+  return {p.x + shakeOffset_.x, p.y + shakeOffset_.y, p.z};
+}
+
+void Camera::Shake(float amplitude, float seconds) {
+  const bool valid = amplitude > 0 && seconds > 0 && std::isfinite(amplitude) && std::isfinite(seconds);
+  shakeAmplitude_ = valid ? amplitude : 0;
+  shakeDuration_ = shakeLeft_ = valid ? seconds : 0;
+  PlaceShake();
+}
+
+void Camera::AdvanceShake(float dt) {
+  if (shakeLeft_ <= 0 || !(dt > 0) || !std::isfinite(dt)) return;
+  shakeLeft_ = std::max(shakeLeft_ - dt, 0.0f);
+  PlaceShake();
+}
+
+void Camera::PlaceShake() {
+  if (shakeLeft_ <= 0) {
+    shakeOffset_ = {0, 0};
+    return;
+  }
+  // A jolt to one side at once, then two unrelated frequencies dying away on the square of the time
+  // left, so the view settles softly instead of stopping dead.
+  constexpr float kTwoPi = 6.28318531f;
+  const float t = shakeDuration_ - shakeLeft_;
+  const float left = shakeLeft_ / shakeDuration_;
+  const float a = shakeAmplitude_ * left * left;
+  shakeOffset_ = {a * std::cos(kTwoPi * 17.0f * t), a * 0.8f * std::sin(kTwoPi * 23.0f * t)};
+}
+
+void Camera::Update() {
+  AdvanceShake(engine().time().deltaTime);
 }
 
 bool Camera::Configure(const JsonValue& s, std::string& error) {

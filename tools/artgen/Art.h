@@ -45,6 +45,10 @@ Image Explosion(bool large);
 Image DiscoRays();
 Image DiscoGlow();
 Image DiscoTrail();
+/// The disco ball's line to a tile, drawn along +x; the board stretches it to each tile.
+Image DiscoBeam();
+/// The bomb's expanding shock ring.
+Image BlastRing();
 Image DiscoSwap();  // the board-wide blast of two disco balls
 Image RedBagGlow();
 Image Trail();

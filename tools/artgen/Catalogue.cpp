@@ -61,6 +61,8 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Effects/color", DiscoRays);
   add("Sprites/Effects/disco_glow", DiscoGlow);
   add("Sprites/Effects/disco_trail", DiscoTrail);
+  add("Sprites/Effects/disco_beam", DiscoBeam);
+  add("Sprites/Effects/blast_ring", BlastRing);
   add("Sprites/Effects/disco_swap", DiscoSwap);
   add("Sprites/Effects/redbag_glow", RedBagGlow);
   add("Sprites/Effects/trail", Trail);

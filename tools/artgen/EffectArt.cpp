@@ -177,6 +177,33 @@ Image DiscoTrail() {
   return img;
 }
 
+Image DiscoBeam() {
+  // The disco ball's line to a tile of its colour: a white-hot core in a pink and sky-blue glow, soft
+  // at both ends so that it can be stretched to any length.
+  Image img(256, 48);
+  const Rgba pink = Hex(0xFF7AE6), sky = Hex(0x7AD8FF);
+  img.Wash([=](Vec2 p) {
+    const float end = std::min({1.0f, p.x / 20, (256 - p.x) / 20});
+    if (end <= 0) return Rgba{0, 0, 0, 0};
+    const float dy = std::abs(p.y - 24);
+    const float core = std::exp(-(dy / 3.5f) * (dy / 3.5f));
+    const float halo = std::exp(-(dy / 11.0f) * (dy / 11.0f));
+    const Rgba glow = Mix(sky, pink, 0.5f + 0.5f * std::sin(p.x / 256 * 2 * kPi));
+    return WithAlpha(Mix(glow, Hex(0xFFFFFF), core), std::clamp(core + 0.85f * halo, 0.0f, 1.0f) * end);
+  });
+  return img;
+}
+
+Image BlastRing() {
+  // The bomb's shock wave: a bright thin ring with a warm glow on both sides, hollow inside.
+  Image img(256, 256);
+  const Vec2 c{128, 128};
+  img.Shadow(Ring(Circle(c, 112), 6), Hex(0xFFB040, 0.85f), 10, {}, Blend::kAdd);
+  img.Fill(Ring(Circle(c, 112), 4), Solid(Hex(0xFFF2C0, 0.95f)));
+  img.Fill(Ring(Circle(c, 112), 1.5f), Solid(White(1)));
+  return img;
+}
+
 Image DiscoSwap() {
   // Drawn large because it covers the whole board: many long rainbow rays and a bright heart.
   Image img(512, 512);

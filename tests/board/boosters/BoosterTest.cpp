@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,8 @@
 #include "board/tiles/ObjectPool.h"
 #include "engine/core/Random.h"
 #include "engine/data/Json.h"
+#include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/standins/RecordingAudio.h"
 #include "engine/standins/RecordingNativeBridge.h"
@@ -549,6 +552,143 @@ TEST(BoosterEffects, EffectsComeFromTheirPoolsAndGoBackAfterTheirTime) {
   EXPECT_LT(blasts->idleCount(), idle);
   world.w.RunFor(0.1);
   EXPECT_EQ(blasts->idleCount(), idle) << "bomb effects return after 2.5 s";
+}
+
+/// Whether anything under `n` would be drawn now: an active sprite with some alpha, or a world-space
+/// emitter with a dot showing.
+bool Drawn(const engine::Node* n) {
+  if (!n->activeInHierarchy()) return false;
+  if (const auto* s = n->GetComponent<engine::SpriteRenderer>();
+      s != nullptr && s->enabled() && s->alpha() > 0)
+    return true;
+  if (const auto* p = n->GetComponent<engine::ParticleSystem>(); p != nullptr && p->enabled()) {
+    engine::ParticleSample dot;
+    for (int i = 0; i < p->count; ++i)
+      if (p->Sample(i, dot)) return true;
+  }
+  for (size_t i = 0; i < n->childCount(); ++i)
+    if (Drawn(n->GetChild(i))) return true;
+  return false;
+}
+
+/// The pool's instances that are switched on.
+std::vector<engine::Node*> Taken(candrel::ObjectPool* pool) {
+  std::vector<engine::Node*> out;
+  for (size_t i = 0; i < pool->node()->childCount(); ++i)
+    if (pool->node()->GetChild(i)->activeSelf()) out.push_back(pool->node()->GetChild(i));
+  return out;
+}
+
+TEST(BoosterEffects, TheBombBlastBurstsAndIsGoneLongBeforeItsNodeGoesBack) {
+  const struct {
+    const char* name;
+    std::array<const char*, kSize> rows;
+    double start;   // when the blast shows: at once, or after the 0.2 s merge
+    double goneBy;  // what it draws has faded out by then
+  } cases[] = {
+      {"Bomb", {".......", ".......", ".......", "...D...", ".......", ".......", "......."}, 0, 0.7},
+      {"TwoBombs", {".......", ".......", ".......", "...DD..", ".......", ".......", "......."}, 0.2, 1.05},
+  };
+  for (const auto& c : cases) {
+    World world;
+    world.Paint(c.rows);
+    candrel::ObjectPool* blasts = world.scene().gamePools->dynamiteParticlesPool;
+    world.w.Tap(Cell(3, 3));
+    world.w.RunFor(c.start + 0.1);
+    const std::vector<engine::Node*> shown = Taken(blasts);  // a bomb caught in the blast shows one too
+    ASSERT_FALSE(shown.empty()) << c.name;
+    for (engine::Node* blast : shown) EXPECT_TRUE(Drawn(blast)) << c.name;
+    auto* picture = shown[0]->GetComponent<engine::SpriteRenderer>();
+    const float early = picture->boundsSize().x;
+    world.w.RunFor(0.15);
+    EXPECT_GT(picture->boundsSize().x, early) << c.name << ": the blast grows";
+    const auto* shards = shown[0]->Find("Shards")->GetComponent<engine::ParticleSystem>();
+    EXPECT_TRUE(shards->worldSpace && shards->isEmitting()) << c.name;
+    world.w.RunFor(c.goneBy - c.start - 0.25);
+    for (engine::Node* blast : shown) {
+      EXPECT_FALSE(Drawn(blast)) << c.name << ": nothing of it is drawn any more";
+      EXPECT_TRUE(blast->activeSelf()) << c.name << ": though the node stays out for the logic";
+    }
+  }
+}
+
+TEST(BoosterEffects, BombAndDiscoBlastsShakeTheCameraWhichComesBackExactly) {
+  const struct {
+    const char* name;
+    std::array<const char*, kSize> rows;
+    double blast;  // when the blast takes effect
+    bool shakes;
+  } cases[] = {
+      {"Bomb", {".......", ".......", ".......", "...D...", ".......", ".......", "......."}, 0, true},
+      {"DiscoBall", {".......", ".4.....", ".......", "...C...", ".....4.", ".......", "......."}, 1.5, true},
+      {"BombAndRocket",
+       {".......", ".......", ".......", "...DH..", ".......", ".......", "......."},
+       0.2,
+       true},
+      {"Rocket", {".......", ".......", ".......", "...H...", ".......", ".......", "......."}, 0, false},
+  };
+  for (const auto& c : cases) {
+    World world;
+    world.Paint(c.rows);
+    engine::Camera* camera = world.scene().mainCamera;
+    ASSERT_NE(camera, nullptr);
+    std::vector<engine::Vec2> rest;
+    for (int i = 0; i < kSize * kSize; ++i) rest.push_back(world.scene().CellScreenPoint(i));
+    const engine::Vec3 eye = camera->node()->position();
+    world.w.Tap(Cell(3, 3));
+    if (c.blast > 0) world.w.RunFor(c.blast);
+    world.w.RunFor(0.05);
+    EXPECT_EQ(camera->shaking(), c.shakes) << c.name;
+    world.w.RunFor(0.3);
+    EXPECT_FALSE(camera->shaking()) << c.name;
+    EXPECT_EQ(camera->node()->position().x, eye.x) << c.name;
+    EXPECT_EQ(camera->node()->position().y, eye.y) << c.name;
+    for (int i = 0; i < kSize * kSize; ++i) {
+      const engine::Vec2 p = world.scene().CellScreenPoint(i);
+      EXPECT_EQ(p.x, rest[i].x) << c.name << " cell " << i;
+      EXPECT_EQ(p.y, rest[i].y) << c.name << " cell " << i;
+    }
+  }
+}
+
+TEST(BoosterEffects, TheDiscoBallsLinesReachEachTileOfItsColourAndGoWithTheBlast) {
+  World world;
+  world.Paint({".......", ".4.....", ".......", "...C...", ".....4.", ".......", "4......"});
+  world.w.Tap(Cell(3, 3));
+  world.w.RunFor(1.0 + 0.1);
+  const std::vector<engine::Node*> shown = Taken(world.scene().gamePools->colorBombParticlesPool);
+  ASSERT_EQ(shown.size(), 1u);
+  engine::Node* effect = shown[0];
+  engine::Node* trails = effect->Find("Trails");
+  std::vector<engine::Node*> lines;
+  for (size_t i = 0; i < trails->childCount(); ++i)
+    if (trails->GetChild(i)->activeSelf()) lines.push_back(trails->GetChild(i));
+  ASSERT_EQ(lines.size(), 3u) << "one line per tile of colour 4";
+  const float half = lines[0]->Find("Beam")->GetComponent<engine::SpriteRenderer>()->size.x;
+  world.w.RunFor(0.2);
+  const engine::Vec3 ball = effect->position();
+  std::set<int> reached;
+  for (engine::Node* line : lines) {
+    const engine::Node* head = line->Find("Head");
+    const auto* beam = line->Find("Beam")->GetComponent<engine::SpriteRenderer>();
+    const engine::Vec3 at = head->position();
+    const float length = std::hypot(at.x - ball.x, at.y - ball.y);
+    EXPECT_NEAR(beam->size.x, length, 1e-3f) << "the line runs from the ball to its spark";
+    EXPECT_GT(beam->size.y, 0.2f) << "thick enough to see";
+    const engine::Vec3 mid = line->Find("Beam")->position();
+    EXPECT_NEAR(mid.x, (ball.x + at.x) / 2, 1e-3f);
+    EXPECT_NEAR(mid.y, (ball.y + at.y) / 2, 1e-3f);
+    for (int i = 0; i < kSize * kSize; ++i) {
+      const engine::Vec2 cell = world.scene().tilePositions[i];
+      if (std::hypot(cell.x - at.x, cell.y - at.y) < 1e-3f) reached.insert(i);
+    }
+    EXPECT_TRUE(Drawn(line));
+  }
+  EXPECT_GT(lines[0]->Find("Beam")->GetComponent<engine::SpriteRenderer>()->size.x, half)
+      << "the line grew as its spark travelled";
+  EXPECT_EQ(reached, (std::set<int>{Cell(1, 1), Cell(5, 4), Cell(0, 6)}));
+  world.w.RunFor(1.5 - 1.3 + 0.05);
+  EXPECT_FALSE(Drawn(effect)) << "the lines go with the blast";
 }
 
 TEST(BoosterDocuments, BadBoosterSettingsAreRejectedWithAReason) {

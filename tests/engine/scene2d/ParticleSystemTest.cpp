@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -207,12 +209,122 @@ TEST_F(Particles, PrefabSettingsConfigureTheEmitterAndBadOnesAreNamed) {
   for (const Bad& bad :
        {Bad{R"({"stopAction": "Explode"})", "stopAction: expected one of None, Destroy, Callback"},
         Bad{R"({"duration": -1})", "duration"}, Bad{R"({"count": 2.5})", "count"},
-        Bad{R"({"loop": "yes"})", "loop"}, Bad{R"({"lifetime": 0})", "lifetime"}}) {
+        Bad{R"({"loop": "yes"})", "loop"}, Bad{R"({"lifetime": 0})", "lifetime"},
+        Bad{R"({"speedSpread": 1.5})", "speedSpread"}, Bad{R"({"burst": 1})", "burst"},
+        Bad{R"({"drag": -1})", "drag"}, Bad{R"({"worldSpace": "on"})", "worldSpace"}}) {
     ParticleSystem fresh;
     error.clear();
     EXPECT_FALSE(fresh.Configure(Json(bad.settings), error)) << bad.settings;
     EXPECT_NE(error.find(bad.key), std::string::npos) << error;
   }
+}
+
+// The dots' paths: where each shows at a time, from the emitter's settings alone.
+class ParticleDots : public Particles {
+ protected:
+  ParticleSystem* Burst() {
+    ParticleSystem* p = Emitter(0, 1, false, false);
+    p->burst = true;
+    p->count = 10;
+    p->speed = 4;
+    p->lifetime = 0.5f;
+    p->dotSize = 0.2f;
+    return p;
+  }
+  static int Showing(const ParticleSystem& p) {
+    int n = 0;
+    engine::ParticleSample dot;
+    for (int i = 0; i < p.count; ++i) n += p.Sample(i, dot) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(ParticleDots, ABurstLeavesAtOnceFadesOverItsLifetimeAndNeverFliesAgain) {
+  ParticleSystem* p = Burst();
+  EXPECT_EQ(Showing(*p), 0) << "not played";
+  p->Play();
+  p->Advance(0.01f);
+  EXPECT_EQ(Showing(*p), 10) << "every dot leaves at once";
+  engine::ParticleSample early, late;
+  ASSERT_TRUE(p->Sample(3, early));
+  p->Advance(0.24f);
+  ASSERT_TRUE(p->Sample(3, late));
+  EXPECT_NEAR(std::hypot(late.offset.x, late.offset.y), 4 * 0.25f, 1e-4f) << "speed × age without drag";
+  EXPECT_NEAR(late.alpha, 0.5f, 1e-4f);
+  EXPECT_LT(late.radius, early.radius);
+  p->Advance(0.25f);
+  EXPECT_EQ(Showing(*p), 0) << "faded out at its lifetime";
+  p->Advance(0.4f);
+  EXPECT_TRUE(p->isEmitting());
+  EXPECT_EQ(Showing(*p), 0) << "a burst flies once while the emitter still plays";
+}
+
+TEST_F(ParticleDots, SettingsShapeThePathsAsTheySay) {
+  struct Case {
+    const char* name;
+    float spread, drag, gravity;
+    float minDistance, maxDistance;  // from the centre at age 0.4 (no gravity)
+    float drop;                      // how far below its straight path dot 0 is
+  };
+  const Case cases[] = {
+      {"Straight", 0, 0, 0, 1.6f, 1.6f, 0},
+      {"Spread", 0.5f, 0, 0, 0.8f, 2.4f, 0},
+      {"Drag", 0, 2, 0, 4 * (1 - std::exp(-0.8f)) / 2, 4 * (1 - std::exp(-0.8f)) / 2, 0},
+      {"Gravity", 0, 0, 10, 0, 1e9f, 0.5f * 10 * 0.4f * 0.4f},
+  };
+  for (const Case& c : cases) {
+    node = engine.CreateNode(c.name);
+    ParticleSystem* p = Burst();
+    p->lifetime = 1;
+    p->speedSpread = c.spread;
+    p->drag = c.drag;
+    p->gravity = c.gravity;
+    p->Play();
+    p->Advance(0.4f);
+    std::set<int> speeds;
+    for (int i = 0; i < p->count; ++i) {
+      engine::ParticleSample dot;
+      ASSERT_TRUE(p->Sample(i, dot)) << c.name;
+      if (c.gravity > 0) continue;
+      const float d = std::hypot(dot.offset.x, dot.offset.y);
+      EXPECT_GE(d, c.minDistance - 1e-4f) << c.name << " dot " << i;
+      EXPECT_LE(d, c.maxDistance + 1e-4f) << c.name << " dot " << i;
+      speeds.insert(static_cast<int>(d * 1000));
+    }
+    if (c.spread > 0) {
+      EXPECT_GT(speeds.size(), 5u) << c.name << ": the dots differ in speed";
+    }
+    if (c.gravity > 0) {
+      engine::ParticleSample dot;
+      ASSERT_TRUE(p->Sample(0, dot));
+      EXPECT_NEAR(dot.offset.x, 1.6f, 1e-4f) << "dot 0 leaves along +x";
+      EXPECT_NEAR(dot.offset.y, -c.drop, 1e-4f) << c.name;
+    }
+  }
+}
+
+TEST_F(ParticleDots, AnEmitterThatPlaysOnEnablePlaysAgainEachTimeItsNodeIsSwitchedOn) {
+  ParticleSystem* p = Burst();
+  p->playOnEnable = true;
+  engine.RunFor(0.5, kStep);
+  EXPECT_FALSE(p->isPlaying()) << "neither played on awake nor switched on since";
+  for (int round = 0; round < 2; ++round) {
+    node->SetActive(false);
+    node->SetActive(true);
+    EXPECT_TRUE(p->isEmitting()) << round;
+    EXPECT_FLOAT_EQ(p->time(), 0) << round;
+    engine.RunFor(0.1, kStep);
+    EXPECT_EQ(Showing(*p), 10) << round;
+    engine.RunFor(1.5, kStep);
+    EXPECT_TRUE(p->isStopped()) << round;
+  }
+
+  node = engine.CreateNode("Plain");
+  ParticleSystem* plain = Emitter(0, 0.2f, false);
+  engine.RunFor(1, kStep);
+  node->SetActive(false);
+  node->SetActive(true);
+  EXPECT_TRUE(plain->isStopped()) << "without the setting, switching on leaves it alone";
 }
 
 }  // namespace
