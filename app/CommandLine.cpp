@@ -89,7 +89,8 @@ options:
   --seed N           seed every random draw with N, a whole number (default 1); the same seed
                      plays the same game
   --speed X          window: game seconds per real second, 0 < X <= 100 (default 1)
-  --data DIR         the game's data folder (default: data)
+  --data DIR         the game's data folder (default: ./data, else data/ beside the program,
+                     else the source tree's data/)
   --screenshot FILE  window with --seconds: save the last frame as FILE (PNG) and FILE.json
   --script FILE      a scripted window run with the software renderer (see below); --seconds,
                      --speed, --bot and --screenshot do not apply to it

@@ -1,6 +1,7 @@
 #pragma once
 // The candrel program's options: what the command line may say, how it is read, and the --help text
-// that lists it.
+// that lists it. Reading only records what was asked; the program decides the defaults that depend
+// on the machine (the data folder).
 
 #include <cstdint>
 #include <filesystem>
@@ -17,8 +18,8 @@ struct Options {
   bool secondsGiven = false;
   uint64_t seed = 1;
   double speed = 1;
-  std::filesystem::path data = "data";
-  std::string screenshot;  // saved when a timed window run ends
+  std::filesystem::path data;  // empty: looked for (app/DataFolder.h)
+  std::string screenshot;      // saved when a timed window run ends
   std::filesystem::path script;
   std::string font;    // empty: found through fontconfig
   bool stats = false;  // report frame costs and memory when the run ends

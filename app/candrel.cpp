@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/FrameStats.h"
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
@@ -366,6 +367,20 @@ int main(int argc, char** argv) {
   if (o.help) {
     std::fputs(candrel::Usage().c_str(), stdout);
     return 0;
+  }
+  // The data folder is settled before any window opens, so that a wrong one names what is missing.
+  if (o.data.empty()) {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!candrel::FindDataFolder(
+            candrel::DataFolderCandidates(ec ? std::filesystem::path() : program, CANDREL_SOURCE_DIR), o.data,
+            error)) {
+      std::fprintf(stderr, "candrel: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (error = candrel::CheckDataFolder(o.data); !error.empty()) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return 2;
   }
   if (o.headless) return RunHeadless(o);
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.

@@ -1,4 +1,5 @@
-// The candrel program as a new user meets it: asked for help, given a wrong option.
+// The candrel program as a new user meets it: asked for help, given a wrong option or a wrong data
+// folder.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -42,6 +43,12 @@ class Candrel : public testing::Test {
     std::ifstream in(file);
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
+
+  std::string Script(const std::string& text) {
+    const fs::path file = dir.path() / "script.txt";
+    std::ofstream(file) << text;
+    return file.string();
+  }
 };
 
 TEST_F(Candrel, HelpPrintsTheUsageAndSucceeds) {
@@ -58,6 +65,25 @@ TEST_F(Candrel, AnUnknownOptionIsOneLinePointingAtTheHelp) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "candrel: unknown option '--frobnicate' (candrel --help lists the options)\n");
+}
+
+TEST_F(Candrel, AWrongDataFolderNamesWhatIsMissingBeforeAnyWindowOpens) {
+  fs::create_directories(dir.path() / "partial" / "server");
+  std::ofstream(dir.path() / "partial" / "server" / "commonconfig.json") << "{}";
+  const std::string partial = (dir.path() / "partial").string(), absent = (dir.path() / "absent").string();
+  const struct {
+    std::string data, err;
+  } cases[] = {
+      {absent, "candrel: the data folder '" + absent + "' does not exist\n"},
+      {partial, "candrel: the data folder '" + partial + "' lacks " + partial + "/Scenes/Game.json\n"},
+  };
+  for (const auto& c : cases) {
+    // The whole output is that line: a window would have logged its font first.
+    const Result r = Run("--seed 1 --data '" + c.data + "' --script '" + Script("0.1 quit\n") + "'");
+    EXPECT_EQ(r.status, 2) << c.data;
+    EXPECT_EQ(r.out, "") << c.data;
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
   ASSERT_TRUE(Parse({}, o, error)) << error;
   EXPECT_FALSE(o.help || o.headless || o.bot || o.stats || o.report || o.secondsGiven);
   EXPECT_EQ(o.seed, 1u);
+  EXPECT_TRUE(o.data.empty());
   EXPECT_TRUE(o.font.empty());
 }
 
