@@ -94,7 +94,8 @@ options:
   --screenshot FILE  window with --seconds: save the last frame as FILE (PNG) and FILE.json
   --script FILE      a scripted window run with the software renderer (see below); --seconds,
                      --speed, --bot and --screenshot do not apply to it
-  --font FILE        the font of the window's texts (default: found through fontconfig)
+  --font FILE        the font of the window's texts (default: found through fontconfig; a font
+                     that cannot be opened is replaced by one fontconfig finds)
   --stats            when the run ends, print the main thread's CPU time per frame (p50, p99) and
                      the memory used
   --report           headless: after the summary, print the game seconds played per CPU second

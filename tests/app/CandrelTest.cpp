@@ -1,5 +1,5 @@
-// The candrel program as a new user meets it: asked for help, given a wrong option or a wrong data
-// folder.
+// The candrel program as a new user meets it: asked for help, given a wrong option, a wrong data
+// folder or a font that is not there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -83,6 +83,28 @@ TEST_F(Candrel, AWrongDataFolderNamesWhatIsMissingBeforeAnyWindowOpens) {
     EXPECT_EQ(r.status, 2) << c.data;
     EXPECT_EQ(r.out, "") << c.data;
     EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST_F(Candrel, AMissingFontIsReplacedOrTheWindowRunsWithoutText) {
+  // An empty fontconfig set-up knows no font at all.
+  const fs::path noFonts = dir.path() / "fonts.conf";
+  std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const struct {
+    std::string environment, says;
+  } cases[] = {
+      {"", "; using '/"},  // a font file fontconfig found, by its absolute path
+      {"FONTCONFIG_FILE='" + noFonts.string() + "'",
+       "fontconfig finds no font either; text will not be drawn"},
+  };
+  for (const auto& c : cases) {
+    const Result r =
+        Run("--seed 2 --font /nonexistent/font.ttf --script '" + Script("0.2 tap 24\n0.5 quit\n") + "'",
+            c.environment);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot open the font '/nonexistent/font.ttf' (no such file); "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }
 
