@@ -56,6 +56,7 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       o.secondsGiven = true;
       if (!ReadPositive(v, 86400, o.seconds)) error = "--seconds expects 0 < seconds <= 86400";
     } else if (a == "--seed") {
+      o.seedGiven = true;
       if (!ReadWhole(v, o.seed)) error = "--seed expects a whole number from 0 to 18446744073709551615";
     } else if (a == "--speed") {
       if (!ReadPositive(v, 100, o.speed)) error = "--speed expects 0 < speed <= 100";
@@ -86,8 +87,9 @@ options:
   --bot              the bot plays (a tap every half second); in the window too
   --seconds S        play S seconds of game time, 0 < S <= 86400 (headless: 120 unless given);
                      a window run ends after them and prints its peak memory
-  --seed N           seed every random draw with N, a whole number (default 1); the same seed
-                     plays the same game
+  --seed N           seed every random draw with N, a whole number; the same seed plays the same
+                     game. Without it the seed comes from the clock and is printed, so that the
+                     run can be repeated
   --speed X          window: game seconds per real second, 0 < X <= 100 (default 1)
   --data DIR         the game's data folder (default: ./data, else data/ beside the program,
                      else the source tree's data/)

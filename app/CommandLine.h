@@ -1,7 +1,7 @@
 #pragma once
 // The candrel program's options: what the command line may say, how it is read, and the --help text
 // that lists it. Reading only records what was asked; the program decides the defaults that depend
-// on the machine (the data folder).
+// on the machine (the data folder, a seed from the clock).
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +17,7 @@ struct Options {
   double seconds = 120;
   bool secondsGiven = false;
   uint64_t seed = 1;
+  bool seedGiven = false;  // without --seed the program seeds from the clock and prints the seed
   double speed = 1;
   std::filesystem::path data;  // empty: looked for (app/DataFolder.h)
   std::string screenshot;      // saved when a timed window run ends

@@ -382,6 +382,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "candrel: %s\n", error.c_str());
     return 2;
   }
+  if (!o.seedGiven) {
+    o.seed = static_cast<uint64_t>(std::time(nullptr));
+    std::printf("seed %llu (repeat with --seed %llu)\n", static_cast<unsigned long long>(o.seed),
+                static_cast<unsigned long long>(o.seed));
+    std::fflush(stdout);
+  }
   if (o.headless) return RunHeadless(o);
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.
   platform::SdlTextSettings text;

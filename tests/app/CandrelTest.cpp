@@ -1,5 +1,5 @@
-// The candrel program as a new user meets it: asked for help, given a wrong option, a wrong data
-// folder or a font that is not there.
+// The candrel program as a new user meets it: run from any folder without --data or --seed, asked
+// for help, given a wrong option, a wrong data folder or a font that is not there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -23,7 +23,7 @@ struct Result {
 
 class Candrel : public testing::Test {
  protected:
-  testsupport::TempDir dir;  // the working folder
+  testsupport::TempDir dir;  // the working folder: it holds no data/
 
   /// Runs candrel in the temporary folder with `arguments` (quoted as they are) after `environment`.
   Result Run(const std::string& arguments, const std::string& environment = "") {
@@ -84,6 +84,23 @@ TEST_F(Candrel, AWrongDataFolderNamesWhatIsMissingBeforeAnyWindowOpens) {
     EXPECT_EQ(r.out, "") << c.data;
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST_F(Candrel, WithoutASeedTheRunPrintsOneThatRepeatsIt) {
+  // No --data either: the working folder has no data/, so the source tree's is found.
+  const Result first = Run("--headless --bot --seconds 3");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string line = first.out.substr(0, first.out.find('\n') + 1);
+  ASSERT_EQ(line.rfind("seed ", 0), 0u) << first.out;
+  const std::string seed = line.substr(5, line.find_first_not_of("0123456789", 5) - 5);
+  ASSERT_FALSE(seed.empty()) << first.out;
+  EXPECT_EQ(line, "seed " + seed + " (repeat with --seed " + seed + ")\n");
+  const std::string summary = first.out.substr(line.size());
+  ASSERT_NE(summary.find("moves: "), std::string::npos) << first.out;
+
+  const Result again = Run("--headless --bot --seconds 3 --seed " + seed);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, summary);
 }
 
 TEST_F(Candrel, AMissingFontIsReplacedOrTheWindowRunsWithoutText) {

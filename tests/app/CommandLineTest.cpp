@@ -23,8 +23,7 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
   candrel::Options o;
   std::string error;
   ASSERT_TRUE(Parse({}, o, error)) << error;
-  EXPECT_FALSE(o.help || o.headless || o.bot || o.stats || o.report || o.secondsGiven);
-  EXPECT_EQ(o.seed, 1u);
+  EXPECT_FALSE(o.help || o.headless || o.bot || o.stats || o.report || o.secondsGiven || o.seedGiven);
   EXPECT_TRUE(o.data.empty());
   EXPECT_TRUE(o.font.empty());
 }
@@ -37,7 +36,7 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
        "--speed", "3", "--data", "d", "--screenshot", "s.png", "--script", "run.txt", "--font", "f.ttf"},
       o, error))
       << error;
-  EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven);
+  EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven && o.seedGiven);
   EXPECT_FALSE(o.help);
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.seed, 18446744073709551615ull);
