@@ -89,7 +89,8 @@ std::shared_ptr<SdlFont> SdlFont::Open(const SdlTextSettings& settings) {
       settings.fontPath.empty() ? "" : "cannot open the font '" + settings.fontPath + "' (" + why + "); ";
   const FontFile found = FindFontFile(settings.fontFamily, settings.language);
   if (found.path.empty()) {
-    engine::LogWarning("text: " + named + "fontconfig finds no font either; text will not be drawn");
+    engine::LogWarning("text: " + named + "fontconfig finds no font" + (named.empty() ? "" : " either") +
+                       "; text will not be drawn");
     return nullptr;
   }
   std::string foundWhy = why;

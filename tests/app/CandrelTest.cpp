@@ -107,20 +107,20 @@ TEST_F(Candrel, AMissingFontIsReplacedOrTheWindowRunsWithoutText) {
   // An empty fontconfig set-up knows no font at all.
   const fs::path noFonts = dir.path() / "fonts.conf";
   std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const std::string none = "FONTCONFIG_FILE='" + noFonts.string() + "'";
+  const std::string missing = "warning: text: cannot open the font '/nonexistent/font.ttf' (no such file); ";
   const struct {
-    std::string environment, says;
+    std::string font, environment, says;
   } cases[] = {
-      {"", "; using '/"},  // a font file fontconfig found, by its absolute path
-      {"FONTCONFIG_FILE='" + noFonts.string() + "'",
-       "fontconfig finds no font either; text will not be drawn"},
+      {"--font /nonexistent/font.ttf", "", missing + "using '/"},  // fontconfig's file, by its full path
+      {"--font /nonexistent/font.ttf", none,
+       missing + "fontconfig finds no font either; text will not be drawn"},
+      {"", none, "warning: text: fontconfig finds no font; text will not be drawn"},
   };
   for (const auto& c : cases) {
     const Result r =
-        Run("--seed 2 --font /nonexistent/font.ttf --script '" + Script("0.2 tap 24\n0.5 quit\n") + "'",
-            c.environment);
+        Run("--seed 2 " + c.font + " --script '" + Script("0.2 tap 24\n0.5 quit\n") + "'", c.environment);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("cannot open the font '/nonexistent/font.ttf' (no such file); "), std::string::npos)
-        << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }
