@@ -3,6 +3,7 @@
 // time at a fixed step and prints a summary; the same seed gives the same summary.
 // `--stats` adds, when the run ends, the main thread's CPU time per frame and the memory used.
 // `--report` adds, after a headless summary, the game seconds played per CPU second.
+// `candrel --help` lists every option (app/CommandLine.cpp).
 
 #include <SDL2/SDL.h>
 #include <malloc.h>
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/FrameStats.h"
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
@@ -50,25 +53,13 @@
 
 namespace {
 
+using candrel::Options;
+
 constexpr float kStep = 1.0f / 60.0f;
 
-struct Options {
-  bool headless = false;
-  bool bot = false;
-  bool report = false;  // headless: a line of game seconds per CPU second after the summary
-  double seconds = 120;
-  bool secondsGiven = false;
-  uint64_t seed = 1;
-  double speed = 1;
-  std::filesystem::path data = "data";
-  std::string screenshot;  // saved when a timed window run ends
-  std::filesystem::path script;
-  std::string font;    // empty: found through fontconfig
-  bool stats = false;  // report frame costs and memory when the run ends
-};
-
 /// A scripted window run: timed taps on cells, screenshots and the end, at fixed steps of game time
-/// so that a seed gives the same frames every time. One command per line:
+/// so that a seed gives the same frames every time. One command per line (the syntax as --help
+/// shows it is in app/CommandLine.cpp):
 ///   0.5 tap 24          press and release on cell 24
 ///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels and colour)
 ///   0.5 bot             from now on the headless bot plays (taps a group every half second)
@@ -103,60 +94,6 @@ bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out,
   std::stable_sort(out.begin(), out.end(),
                    [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
   return true;
-}
-
-bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc && error.empty(); ++i) {
-    const std::string a = argv[i];
-    if (a == "--headless") {
-      o.headless = true;
-      continue;
-    }
-    if (a == "--bot") {
-      o.bot = true;
-      continue;
-    }
-    if (a == "--stats") {
-      o.stats = true;
-      continue;
-    }
-    if (a == "--report") {
-      o.report = true;
-      continue;
-    }
-    if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script" && a != "--font") {
-      error = "unknown option " + a;
-      break;
-    }
-    if (i + 1 >= argc) {
-      error = a + " needs a value";
-      break;
-    }
-    const char* v = argv[++i];
-    char* end = nullptr;
-    if (a == "--seconds") {
-      o.seconds = std::strtod(v, &end);
-      o.secondsGiven = true;
-      if (*end != '\0' || !(o.seconds > 0) || o.seconds > 86400)
-        error = "--seconds expects 0 < seconds <= 86400";
-    } else if (a == "--seed") {
-      o.seed = std::strtoull(v, &end, 10);
-      if (*end != '\0' || *v == '\0' || *v == '-') error = "--seed expects a whole number";
-    } else if (a == "--speed") {
-      o.speed = std::strtod(v, &end);
-      if (*end != '\0' || !(o.speed > 0) || o.speed > 100) error = "--speed expects 0 < speed <= 100";
-    } else if (a == "--screenshot") {
-      o.screenshot = v;
-    } else if (a == "--script") {
-      o.script = v;
-    } else if (a == "--font") {
-      o.font = v;
-    } else {
-      o.data = v;
-    }
-  }
-  return error.empty();
 }
 
 /// The process's peak resident memory so far (Linux), or 0 when it cannot be read.
@@ -454,12 +391,33 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
 int main(int argc, char** argv) {
   Options o;
   std::string error;
-  if (!ParseArgs(argc, argv, o, error)) {
-    std::fprintf(stderr,
-                 "candrel: %s\nusage: candrel [--headless] [--bot] [--seconds S] [--seed N] [--speed X] "
-                 "[--data DIR] [--screenshot FILE] [--script FILE] [--font FILE] [--stats] [--report]\n",
-                 error.c_str());
+  if (!candrel::ParseArgs(argc, argv, o, error)) {
+    std::fprintf(stderr, "candrel: %s (candrel --help lists the options)\n", error.c_str());
     return 2;
+  }
+  if (o.help) {
+    std::fputs(candrel::Usage().c_str(), stdout);
+    return 0;
+  }
+  // The data folder is settled before any window opens, so that a wrong one names what is missing.
+  if (o.data.empty()) {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!candrel::FindDataFolder(
+            candrel::DataFolderCandidates(ec ? std::filesystem::path() : program, CANDREL_SOURCE_DIR), o.data,
+            error)) {
+      std::fprintf(stderr, "candrel: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (error = candrel::CheckDataFolder(o.data); !error.empty()) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return 2;
+  }
+  if (!o.seedGiven) {
+    o.seed = static_cast<uint64_t>(std::time(nullptr));
+    std::printf("seed %llu (repeat with --seed %llu)\n", static_cast<unsigned long long>(o.seed),
+                static_cast<unsigned long long>(o.seed));
+    std::fflush(stdout);
   }
   if (o.headless) return RunHeadless(o);
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.

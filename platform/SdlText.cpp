@@ -1,9 +1,9 @@
 #include "platform/SdlText.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -11,8 +11,7 @@
 namespace platform {
 namespace {
 
-// What Debian's fonts-wqy-microhei installs, for machines without fc-match.
-constexpr const char* kKnownFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr int kProbeSize = 32;  // the size a font is first opened at, to know it opens at all
 constexpr size_t kMaxCachedGlyphs = 1 << 16;
 
 int TtfStyle(engine::FontStyle style) {
@@ -24,45 +23,89 @@ int TtfStyle(engine::FontStyle style) {
 
 }  // namespace
 
-std::string FindFontFile(const std::string& family) {
-  // The family goes into a shell command: only plain names are asked for.
-  if (family.empty() || family.find_first_of("'\\\"$`") != std::string::npos) return "";
-  const std::string command = "fc-match -f '%{file}' '" + family + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+FontFile FindFontFile(const std::string& family, const std::string& language) {
+  // A configuration of our own, destroyed after the one question: the process-wide one would stay
+  // allocated to the end (a leak to the sanitizers), and FcFini would pull it from under anyone else.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) return {};
+  FcPattern* pattern = FcPatternCreate();
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!language.empty()) {
+    FcLangSet* languages = FcLangSetCreate();
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  FontFile found;
+  FcChar8* file = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(reinterpret_cast<const char*>(file), ec)) {
+      found.path = reinterpret_cast<const char*>(file);
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
+    }
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcConfigDestroy(config);
+  return found;
+}
+
+std::shared_ptr<SdlFont> SdlFont::TryOpen(const std::string& path, int index, std::string& why) {
   std::error_code ec;
-  return !out.empty() && std::filesystem::is_regular_file(out, ec) ? out : "";
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    why = std::filesystem::exists(path, ec) ? "not a file" : "no such file";
+    return nullptr;
+  }
+  if (TTF_Init() != 0) {
+    why = std::string("SDL_ttf cannot start: ") + TTF_GetError();
+    return nullptr;
+  }
+  std::shared_ptr<SdlFont> font(new SdlFont(path, index));  // its destructor balances TTF_Init
+  TTF_Font* face = TTF_OpenFontIndex(path.c_str(), kProbeSize, index);
+  if (face == nullptr) {
+    why = TTF_GetError();
+    return nullptr;
+  }
+  font->faces_.emplace(kProbeSize * 4 + static_cast<int>(engine::FontStyle::Normal), face);
+  return font;
 }
 
 std::shared_ptr<SdlFont> SdlFont::Open(const SdlTextSettings& settings) {
-  std::string path = settings.fontPath;
-  if (path.empty()) {
-    path = FindFontFile(settings.fontFamily);
-    std::error_code ec;
-    if (path.empty() && std::filesystem::is_regular_file(kKnownFont, ec)) path = kKnownFont;
-    if (path.empty()) {
-      engine::LogWarning("text: no font found for '" + settings.fontFamily +
-                         "' (install fonts-wqy-microhei or set a font path); text will not be drawn");
-      return nullptr;
+  std::string why;
+  if (!settings.fontPath.empty()) {
+    if (auto font = TryOpen(settings.fontPath, settings.fontIndex, why)) {
+      engine::LogInfo("text: font " + font->path());
+      return font;
     }
   }
-  if (TTF_Init() != 0) {
-    engine::LogWarning(std::string("text: SDL_ttf cannot start (") + TTF_GetError() +
-                       "); text will not be drawn");
+  // The named font failed, or none was named: fontconfig's best match for the family and language.
+  const std::string named =
+      settings.fontPath.empty() ? "" : "cannot open the font '" + settings.fontPath + "' (" + why + "); ";
+  const FontFile found = FindFontFile(settings.fontFamily, settings.language);
+  if (found.path.empty()) {
+    engine::LogWarning("text: " + named + "fontconfig finds no font" + (named.empty() ? "" : " either") +
+                       "; text will not be drawn");
     return nullptr;
   }
-  std::shared_ptr<SdlFont> font(new SdlFont(path, settings.fontIndex));
-  if (font->Face(32, engine::FontStyle::Normal) == nullptr) {
-    engine::LogWarning("text: cannot open the font '" + path + "' (" + TTF_GetError() +
-                       "); text will not be drawn");
+  std::string foundWhy = why;
+  std::shared_ptr<SdlFont> font;
+  if (found.path != settings.fontPath || found.index != settings.fontIndex)
+    font = TryOpen(found.path, found.index, foundWhy);
+  if (!font) {
+    engine::LogWarning("text: " + named + "cannot open the font '" + found.path + "' fontconfig offers (" +
+                       foundWhy + "); text will not be drawn");
     return nullptr;
   }
-  engine::LogInfo("text: font " + path);
+  if (!named.empty())
+    engine::LogWarning("text: " + named + "using '" + found.path + "', found through fontconfig, instead");
+  else
+    engine::LogInfo("text: font " + found.path);
   return font;
 }
 

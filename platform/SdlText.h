@@ -1,6 +1,7 @@
 #pragma once
 // Fonts for the window through SDL2_ttf: one font file (found through fontconfig unless a setting
-// names it), opened once per size and style; glyph advances are cached per (glyph, size, style).
+// names it, and through fontconfig again when the one named cannot be opened), opened once per size
+// and style; glyph advances are cached per (glyph, size, style).
 // The same font serves the window's text drawing and the real ITextMeasurer, so what game code
 // measures is what the window draws.
 
@@ -18,16 +19,24 @@ namespace platform {
 
 struct SdlTextSettings {
   std::string fontPath;                            // empty: ask fontconfig for fontFamily
-  int fontIndex = 0;                               // the face in a collection (.ttc)
+  int fontIndex = 0;                               // the face in fontPath when it is a collection (.ttc)
   std::string fontFamily = "WenQuanYi Micro Hei";  // has the Chinese glyphs the game shows
+  std::string language = "zh-cn";                  // fontconfig's fonts are preferred covering it
 };
 
-/// The file fontconfig matches for `family` (through fc-match), or empty when it cannot say.
-std::string FindFontFile(const std::string& family);
+struct FontFile {
+  std::string path;  // empty: none found
+  int index = 0;     // the face in a collection
+};
+
+/// The font file fontconfig matches best for `family` among the fonts covering `language` (a tag such
+/// as "zh-cn"); either may be empty. An empty path when fontconfig knows no font file.
+FontFile FindFontFile(const std::string& family, const std::string& language);
 
 class SdlFont {
  public:
-  /// Null, with a warning logged, when no font can be opened; text is then not drawn.
+  /// The font `settings` name or, when that one cannot be opened, the one fontconfig matches (with a
+  /// warning that names both). Null, with one warning, when neither opens; text is then not drawn.
   static std::shared_ptr<SdlFont> Open(const SdlTextSettings& settings);
   ~SdlFont();
   SdlFont(const SdlFont&) = delete;
@@ -47,6 +56,8 @@ class SdlFont {
 
  private:
   SdlFont(std::string path, int index) : path_(std::move(path)), index_(index) {}
+  /// `path` opened at one size, or null with `why` it cannot be.
+  static std::shared_ptr<SdlFont> TryOpen(const std::string& path, int index, std::string& why);
 
   std::string path_;
   int index_;

@@ -4,10 +4,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -236,14 +238,50 @@ TEST_F(UiRender, TurnedImagesAreDrawnTurned) {
   EXPECT_NEAR(Ink({0, 0, kW, kH}), 400 * 100, 400 * 100 * 0.02);
 }
 
-TEST(UiFont, AMissingFontWarnsAndDrawsNoText) {
-  testsupport::LogCapture log;
-  platform::SdlTextSettings settings;
-  settings.fontPath = "/nonexistent/font.ttf";
-  EXPECT_EQ(platform::SdlFont::Open(settings), nullptr);
-  EXPECT_TRUE(log.Contains("/nonexistent/font.ttf"));
-  EXPECT_TRUE(log.Contains("text will not be drawn"));
+/// Whether `font` has a glyph of its own for `codepoint` (not the missing-glyph box).
+bool HasGlyph(platform::SdlFont& font, uint32_t codepoint) {
+  TTF_Font* face = font.Face(32, engine::FontStyle::Normal);
+  return face != nullptr && TTF_GlyphIsProvided32(face, codepoint) != 0;
+}
 
+TEST(UiFont, FontconfigOffersAFontWithChineseEvenForAnUnknownFamily) {
+  const platform::FontFile found = platform::FindFontFile("No Such Family Anywhere", "zh-cn");
+  ASSERT_FALSE(found.path.empty());
+  platform::SdlTextSettings settings;
+  settings.fontPath = found.path;
+  settings.fontIndex = found.index;
+  const auto font = platform::SdlFont::Open(settings);
+  ASSERT_NE(font, nullptr);
+  EXPECT_TRUE(HasGlyph(*font, U'你')) << found.path;
+}
+
+TEST(UiFont, AFontThatCannotBeOpenedIsReplacedByFontconfigsWithAWarning) {
+  testsupport::TempDir dir;
+  std::ofstream(dir.path() / "broken.ttf") << "not a font";
+  const platform::FontFile fallback = platform::FindFontFile(platform::SdlTextSettings{}.fontFamily, "zh-cn");
+  ASSERT_FALSE(fallback.path.empty());
+  const struct {
+    std::string path, why;
+  } cases[] = {
+      {"/nonexistent/font.ttf", "no such file"},
+      {dir.path().string(), "not a file"},
+      {(dir.path() / "broken.ttf").string(), ""},  // SDL_ttf's own reason
+  };
+  for (const auto& c : cases) {
+    testsupport::LogCapture log;
+    platform::SdlTextSettings settings;
+    settings.fontPath = c.path;
+    const auto font = platform::SdlFont::Open(settings);
+    ASSERT_NE(font, nullptr) << c.path;
+    EXPECT_EQ(font->path(), fallback.path);
+    EXPECT_TRUE(HasGlyph(*font, U'好')) << font->path();
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1) << c.path;
+    EXPECT_TRUE(log.Contains("cannot open the font '" + c.path + "' (" + c.why)) << c.path;
+    EXPECT_TRUE(log.Contains("using '" + fallback.path + "', found through fontconfig")) << c.path;
+  }
+}
+
+TEST(UiFont, WithoutAFontNoTextIsDrawn) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   platform::SdlUi ui(renderer, nullptr, 200);

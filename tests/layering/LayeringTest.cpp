@@ -71,6 +71,7 @@ const std::vector<Library> kLibraries = {
   // <prefix  allowed in
   {"SDL",     {"platform/", "app/", "tools/", "tests/app/", "tests/support/SoftwareCanvas.h"}},
   {"curl/",   {"platform/", "app/", "tools/", "tests/app/"}},
+  {"fontconfig/", {"platform/"}},
 };
 // clang-format on
 

@@ -1,0 +1,36 @@
+#pragma once
+// The candrel program's options: what the command line may say, how it is read, and the --help text
+// that lists it. Reading only records what was asked; the program decides the defaults that depend
+// on the machine (the data folder, a seed from the clock).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace candrel {
+
+struct Options {
+  bool help = false;  // print the usage and stop
+  bool headless = false;
+  bool bot = false;
+  bool report = false;  // headless: a line of game seconds per CPU second after the summary
+  double seconds = 120;
+  bool secondsGiven = false;
+  uint64_t seed = 1;
+  bool seedGiven = false;  // without --seed the program seeds from the clock and prints the seed
+  double speed = 1;
+  std::filesystem::path data;  // empty: looked for (app/DataFolder.h)
+  std::string screenshot;      // saved when a timed window run ends
+  std::filesystem::path script;
+  std::string font;    // empty: found through fontconfig
+  bool stats = false;  // report frame costs and memory when the run ends
+};
+
+/// Reads argv[1..argc) into `o`. False with `error` set (naming the option) on the first unknown
+/// option, missing value or value out of range; `o` is then partly filled.
+bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error);
+
+/// The --help text: every option, and the syntax of a --script file.
+std::string Usage();
+
+}  // namespace candrel
