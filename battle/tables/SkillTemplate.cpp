@@ -21,12 +21,17 @@ const std::vector<std::string>& SplitOnce(std::optional<std::vector<std::string>
   return *cache;
 }
 
-std::vector<ParticleTemplate*> ParticlesOf(std::string_view ids) {
-  std::vector<ParticleTemplate*> particles;
-  for (const std::string& entry : SplitText(ids))
-    if (std::optional<std::int32_t> id = ParseInt32(entry))
-      particles.push_back(ParticleTemplateMgr::Instance().FindItemById(*id));
-  return particles;
+// The rows the id list names, looked up afresh on every call into `out` (whose storage is kept);
+// the list itself is split once.
+void ParticlesOf(std::optional<std::vector<std::int32_t>>& ids, std::string_view text,
+                 std::vector<ParticleTemplate*>& out) {
+  if (!ids) {
+    ids.emplace();
+    for (const std::string& entry : SplitText(text))
+      if (std::optional<std::int32_t> id = ParseInt32(entry)) ids->push_back(*id);
+  }
+  out.clear();
+  for (const std::int32_t id : *ids) out.push_back(ParticleTemplateMgr::Instance().FindItemById(id));
 }
 
 engine::Random& DamageRandom() {
@@ -74,12 +79,12 @@ const std::vector<std::string>& SkillTemplate::GetEffectPath() {
 }
 
 const std::vector<ParticleTemplate*>& SkillTemplate::StartParticles() {
-  if (mStartParticles.empty()) mStartParticles = ParticlesOf(mStartParticleId);
+  if (mStartParticles.empty()) ParticlesOf(mStartParticleIds, mStartParticleId, mStartParticles);
   return mStartParticles;
 }
 
 const std::vector<ParticleTemplate*>& SkillTemplate::EffectParticles() {
-  mEffectParticles = ParticlesOf(mEffectParticleId);
+  ParticlesOf(mEffectParticleIds, mEffectParticleId, mEffectParticles);
   return mEffectParticles;
 }
 

@@ -86,6 +86,7 @@ class SkillTemplate : public TemplateBase {
   std::optional<std::vector<std::int32_t>> mDamageSection;
   std::vector<ParticleTemplate*> mStartParticles;
   std::vector<ParticleTemplate*> mEffectParticles;
+  std::optional<std::vector<std::int32_t>> mStartParticleIds, mEffectParticleIds;  // split once
   std::optional<std::vector<std::string>> mSkillSounds;
   std::optional<std::vector<std::string>> mEffectSounds;
   std::optional<std::vector<std::string>> mHitedSounds;
