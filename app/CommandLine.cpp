@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace candrel {
@@ -43,7 +44,7 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script" && a != "--font") {
+        a != "--script" && a != "--font" && a != "--window") {
       error = (a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a + "'";
       return false;
     }
@@ -69,6 +70,15 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
     } else if (a == "--screenshot") {
       o.screenshot = v;
       if (o.screenshot.empty()) error = "--screenshot expects a file";
+    } else if (a == "--window") {
+      // WxH, e.g. 540x1170 for a 9:19.5 phone.
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 ||
+          h > 8192)
+        error = "--window expects WIDTHxHEIGHT, each from 64 to 8192";
+      o.windowWidth = w;
+      o.windowHeight = h;
     } else {
       o.font = v;
     }
@@ -98,6 +108,8 @@ options:
                      --speed, --bot and --screenshot do not apply to it
   --font FILE        the font of the window's texts (default: found through fontconfig; a font
                      that cannot be opened is replaced by one fontconfig finds)
+  --window WxH       the window's size in screen points (default 540x960), e.g. 540x1170 for a
+                     9:19.5 phone: the design area keeps its place and the background fills the rest
   --stats            when the run ends, print the main thread's CPU time per frame (p50, p99) and
                      the memory used
   --report           headless: after the summary, print the game seconds played per CPU second

@@ -22,8 +22,9 @@ struct Options {
   std::filesystem::path data;  // empty: looked for (app/DataFolder.h)
   std::string screenshot;      // saved when a timed window run ends
   std::filesystem::path script;
-  std::string font;    // empty: found through fontconfig
-  bool stats = false;  // report frame costs and memory when the run ends
+  std::string font;                       // empty: found through fontconfig
+  bool stats = false;                     // report frame costs and memory when the run ends
+  int windowWidth = 0, windowHeight = 0;  // the window's size in screen points; 0: the default
 };
 
 /// Reads argv[1..argc) into `o`. False with `error` set (naming the option) on the first unknown

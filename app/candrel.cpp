@@ -4,6 +4,8 @@
 // `--stats` adds, when the run ends, the main thread's CPU time per frame and the memory used.
 // `--report` adds, after a headless summary, the game seconds played per CPU second.
 // `candrel --help` lists every option (app/CommandLine.cpp).
+// `--window WxH` opens the window at that size (540x960 by default); the design area is letterboxed
+// into it.
 
 #include <SDL2/SDL.h>
 #include <malloc.h>
@@ -30,6 +32,9 @@
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
 #include "battle/skills/SkillEffect.h"
+#include "board/boosters/Booster.h"
+#include "board/dressing/BgManager.h"
+#include "board/dressing/BlockBoardLock.h"
 #include "board/model/Level.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
@@ -37,7 +42,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/Skeleton.h"
+#include "engine/scene2d/SpriteRenderer.h"
 #include "engine/standins/FakeDevice.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -61,7 +68,9 @@ constexpr float kStep = 1.0f / 60.0f;
 /// so that a seed gives the same frames every time. One command per line (the syntax as --help
 /// shows it is in app/CommandLine.cpp):
 ///   0.5 tap 24          press and release on cell 24
-///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels and colour)
+///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels, colour and
+///                         booster; the board frame's and the hint hand's rects in pixels, the
+///                         lock, the hinted cell; and the battle's facts)
 ///   0.5 bot             from now on the headless bot plays (taps a group every half second)
 ///   2.0 quit
 struct ScriptLine {
@@ -267,6 +276,39 @@ std::string BattleFacts(const platform::SdlWindow& window) {
   return out.str();
 }
 
+/// A world sprite's picture as [left, top, right, bottom] in window pixels, or null.
+std::string SpriteRect(const platform::SdlWindow& window, const engine::Camera* camera,
+                       const engine::SpriteRenderer* sprite) {
+  if (sprite == nullptr || camera == nullptr || !sprite->node()->activeInHierarchy()) return "null";
+  const engine::Vec3 c = sprite->node()->position();
+  const engine::Vec2 half = sprite->boundsSize() * 0.5f;
+  const engine::Vec2 a = window.ToWindowPixels(camera->WorldToScreenPoint({c.x - half.x, c.y + half.y, 0}));
+  const engine::Vec2 b = window.ToWindowPixels(camera->WorldToScreenPoint({c.x + half.x, c.y - half.y, 0}));
+  std::ostringstream out;
+  out << "[" << a.x << ", " << a.y << ", " << b.x << ", " << b.y << "]";
+  return out.str();
+}
+
+/// The board's dressing and state as a frame's sidecar reports them: the frame's picture, whether
+/// the lock's mask is over the board, and the hint's first cell and its hand's picture.
+std::string BoardFacts(const platform::SdlWindow& window, const candrel::GameScene& scene) {
+  const auto* dressing = scene.bgMgr != nullptr ? scene.bgMgr->GetComponent<candrel::BgManager>() : nullptr;
+  const engine::Node* hand = scene.suggestedHand != nullptr ? scene.suggestedHand->Find("Hand") : nullptr;
+  const bool hinted = scene.suggestedMatch && !scene.suggestedMatchBlocks.empty();
+  const auto* lock =
+      scene.bgMgr != nullptr ? scene.bgMgr->GetComponentInChildren<candrel::BlockBoardLock>(true) : nullptr;
+  const engine::Node* mask = lock != nullptr ? lock->Mask : nullptr;
+  std::ostringstream out;
+  out << "\"frame\": "
+      << SpriteRect(window, scene.mainCamera, dressing != nullptr ? dressing->BlockBoard : nullptr)
+      << ", \"locked\": " << (mask != nullptr && mask->activeInHierarchy() ? "true" : "false")
+      << ", \"hintCell\": " << (hinted ? scene.IndexOf(scene.suggestedMatchBlocks.front()) : -1)
+      << ", \"hand\": "
+      << SpriteRect(window, scene.mainCamera,
+                    hand != nullptr ? hand->GetComponent<engine::SpriteRenderer>() : nullptr);
+  return out.str();
+}
+
 bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, const std::string& file) {
   if (!window.SaveScreenshot(file)) return false;
   std::ofstream out(file + ".json");
@@ -275,11 +317,13 @@ bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, con
     const engine::Vec2 p = window.ToWindowPixels(scene.CellScreenPoint(static_cast<int>(i)));
     const engine::Node* n = scene.tileEntities[i];
     const auto* block = n != nullptr ? n->GetComponent<candrel::Block>() : nullptr;
+    const auto* booster = n != nullptr ? n->GetComponent<candrel::Booster>() : nullptr;
     out << (i > 0 ? ", " : "") << "{\"x\": " << p.x << ", \"y\": " << p.y
         << ", \"colour\": " << (block != nullptr ? static_cast<int>(block->type) : -1)
-        << ", \"booster\": " << (candrel::GameScene::IsBoosterBlock(n) ? "true" : "false") << "}";
+        << ", \"booster\": " << (booster != nullptr ? "true" : "false")
+        << ", \"boosterType\": " << (booster != nullptr ? static_cast<int>(booster->type) : -1) << "}";
   }
-  out << "], \"battle\": " << BattleFacts(window) << "}\n";
+  out << "], " << BoardFacts(window, scene) << ", \"battle\": " << BattleFacts(window) << "}\n";
   return static_cast<bool>(out);
 }
 
@@ -424,7 +468,7 @@ int main(int argc, char** argv) {
   platform::SdlTextSettings text;
   text.fontPath = o.font;
   std::unique_ptr<platform::SdlWindow> window =
-      platform::SdlWindow::Open("Candrel", error, !o.script.empty(), text);
+      platform::SdlWindow::Open("Candrel", error, !o.script.empty(), text, o.windowWidth, o.windowHeight);
   if (!window) {
     std::printf("candrel: %s; playing headless with the bot instead\n", error.c_str());
     o.bot = true;

@@ -1,7 +1,10 @@
 // Drawing: every active SpriteRenderer and world-space particle emitter in the scene, ordered by
-// sorting layer, then sorting order, then scene order, placed through the main camera. A sprite whose
-// picture is missing is drawn as a rounded block of its tint, so a missing asset is visible but never
-// fatal. The UI's canvases are drawn over the world (platform/SdlUi.h).
+// sorting layer, then sorting order, then scene order, placed through the main camera. A sprite whose picture
+// is missing is drawn as a rounded block of its tint, so a missing asset is visible but never fatal.
+// Backdrops (engine/scene2d/ScreenBackdrop.h) go first, in window pixels, so that they fill the letterbox
+// bands around the design area; every other sprite is drawn in the design area, inside the clip rects
+// (engine/scene2d/ClipRect2D.h) above it. The UI's canvases are drawn over the world
+// (platform/SdlUi.h). The draw list and the clips keep their storage between frames.
 
 #include "platform/SdlWindow.h"
 
@@ -17,14 +20,16 @@
 #include "engine/scene2d/Animator.h"
 #include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ClipRect2D.h"
 #include "engine/scene2d/ParticleSystem.h"
+#include "engine/scene2d/ScreenBackdrop.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "platform/SdlUi.h"
 
 namespace platform {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string& error, bool software,
-                                           const SdlTextSettings& text) {
+                                           const SdlTextSettings& text, int width, int height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -39,9 +44,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDesignWidth / 2,
-                       kDesignHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : kDesignWidth / 2,
+      height > 0 ? height : kDesignHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     error = SDL_GetError();
     SDL_Quit();
@@ -139,24 +144,6 @@ SDL_Texture* SdlWindow::Texture(engine::Engine& engine, const std::string& sprit
 
 namespace {
 
-struct DrawItem {
-  const engine::SpriteRenderer* sprite;
-  int layer;
-  int order;
-  size_t sequence;
-  const engine::ParticleSystem* particles = nullptr;  // instead of a sprite
-};
-
-void Collect(const engine::Node* node, std::vector<DrawItem>& out) {
-  if (!node->activeInHierarchy()) return;
-  if (const auto* s = node->GetComponent<engine::SpriteRenderer>(); s != nullptr && s->enabled())
-    out.push_back({s, node->sortingLayer(), node->sortingOrder(), out.size()});
-  if (const auto* p = node->GetComponent<engine::ParticleSystem>();
-      p != nullptr && p->enabled() && p->worldSpace && p->isEmitting())
-    out.push_back({nullptr, node->sortingLayer(), node->sortingOrder(), out.size(), p});
-  for (size_t i = 0; i < node->childCount(); ++i) Collect(node->GetChild(i), out);
-}
-
 // The board's tile animations, drawn from the animator's last trigger and the time since it:
 // a pulse while hinted, a shake for a lone tile, a short squash on landing.
 void Pose(const engine::Animator& animator, float pixelsPerUnit, engine::Vec2& centre, engine::Vec2& size) {
@@ -180,50 +167,127 @@ Uint8 Channel(float v) {
 
 }  // namespace
 
+void SdlWindow::Collect(const engine::Node* node, const engine::Camera& camera, int clip) {
+  if (!node->activeInHierarchy()) return;
+  if (const auto* c = node->GetComponent<engine::ClipRect2D>(); c != nullptr && c->enabled()) {
+    // The world rect in design pixels, widened to whole pixels and cut by the clip above it.
+    const engine::WorldRect r = c->worldRect();
+    const engine::Vec2 a = camera.WorldToScreenPoint({r.min.x, r.min.y, 0});
+    const engine::Vec2 b = camera.WorldToScreenPoint({r.max.x, r.max.y, 0});
+    int x0 = static_cast<int>(std::floor(a.x)), x1 = static_cast<int>(std::ceil(b.x));
+    int y0 = static_cast<int>(std::floor(kDesignHeight - b.y)),
+        y1 = static_cast<int>(std::ceil(kDesignHeight - a.y));
+    bool empty = !(r.max.x > r.min.x && r.max.y > r.min.y);
+    if (clip >= 0) {
+      const Clip& outer = clips_[clip];
+      x0 = std::max(x0, outer.x);
+      y0 = std::max(y0, outer.y);
+      x1 = std::min(x1, outer.x + outer.w);
+      y1 = std::min(y1, outer.y + outer.h);
+      empty = empty || outer.empty;
+    }
+    clips_.push_back({x0, y0, x1 - x0, y1 - y0, empty || x1 <= x0 || y1 <= y0});
+    clip = static_cast<int>(clips_.size()) - 1;
+  }
+  if (const auto* s = node->GetComponent<engine::SpriteRenderer>(); s != nullptr && s->enabled())
+    items_.push_back({s, node->sortingLayer(), node->sortingOrder(), static_cast<uint32_t>(items_.size()),
+                      clip, node->GetComponent<engine::ScreenBackdrop>() != nullptr});
+  if (const auto* p = node->GetComponent<engine::ParticleSystem>();
+      p != nullptr && p->enabled() && p->worldSpace && p->isEmitting())
+    items_.push_back({nullptr, node->sortingLayer(), node->sortingOrder(),
+                      static_cast<uint32_t>(items_.size()), clip, false, p});
+  for (size_t i = 0; i < node->childCount(); ++i) Collect(node->GetChild(i), camera, clip);
+}
+
+SDL_FRect SdlWindow::Place(const DrawItem& item, const engine::Camera& camera, float pixelsPerUnit) const {
+  const engine::Node& n = *item.sprite->node();
+  engine::Vec2 centre = camera.WorldToScreenPoint(n.position());
+  engine::Vec2 size = item.sprite->boundsSize();
+  if (const auto* animator = n.GetComponent<engine::Animator>()) Pose(*animator, pixelsPerUnit, centre, size);
+  return {centre.x - size.x * pixelsPerUnit / 2, kDesignHeight - centre.y - size.y * pixelsPerUnit / 2,
+          size.x * pixelsPerUnit, size.y * pixelsPerUnit};
+}
+
+void SdlWindow::DrawSprite(engine::Engine& engine, const engine::SpriteRenderer& s, const SDL_FRect& dst) {
+  if (dst.w < 0.5f || dst.h < 0.5f || s.color.a <= 0) return;
+  const engine::Node& n = *s.node();
+  const engine::Vec3 scale = n.lossyScale();
+  int flip = SDL_FLIP_NONE;
+  if (s.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+  if (s.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+  if (SDL_Texture* texture = Texture(engine, s.sprite)) {
+    SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(s.color.a));
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -n.eulerAngles().z, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  } else {
+    SDL_SetRenderDrawColor(renderer_, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b),
+                           Channel(s.color.a));
+    const SDL_FRect inner{dst.x + dst.w * 0.06f, dst.y + dst.h * 0.06f, dst.w * 0.88f, dst.h * 0.88f};
+    SDL_RenderFillRectF(renderer_, &inner);
+  }
+}
+
+void SdlWindow::DrawBackdrops(engine::Engine& engine, const engine::Camera& camera, float pixelsPerUnit) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const float scale = std::min(w / static_cast<float>(kDesignWidth), h / static_cast<float>(kDesignHeight));
+  const float offX = (w - kDesignWidth * scale) / 2, offY = (h - kDesignHeight * scale) / 2;
+  // Without a logical size SDL draws in window pixels over the whole window, bands included.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  for (const DrawItem& item : items_) {
+    if (!item.backdrop) continue;
+    const SDL_FRect d = Place(item, camera, pixelsPerUnit);
+    if (!(d.w > 0 && d.h > 0)) continue;
+    const float cx = offX + (d.x + d.w / 2) * scale, cy = offY + (d.y + d.h / 2) * scale;
+    const float fw = d.w * scale, fh = d.h * scale;
+    // Grown about its centre until each edge reaches past the window's edge on its side.
+    const float k = std::max({1.0f, 2 * std::max(cx, w - cx) / fw, 2 * std::max(cy, h - cy) / fh});
+    DrawSprite(engine, *item.sprite, {cx - fw * k / 2, cy - fh * k / 2, fw * k, fh * k});
+  }
+  SDL_RenderSetLogicalSize(renderer_, kDesignWidth, kDesignHeight);
+}
+
 void SdlWindow::Render(engine::Engine& engine) {
   SDL_SetRenderDrawColor(renderer_, 34, 30, 52, 255);
   SDL_RenderClear(renderer_);
   const engine::Camera* camera = engine::Camera::main();
   if (camera != nullptr && camera->orthographicSize > 0) {
-    std::vector<DrawItem> items;
-    for (size_t i = 0; i < engine.rootCount(); ++i) Collect(engine.GetRoot(i), items);
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-      return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    items_.clear();
+    clips_.clear();
+    for (size_t i = 0; i < engine.rootCount(); ++i) Collect(engine.GetRoot(i), *camera, -1);
+    // Scene order breaks ties, so the unstable sort (which needs no buffer) keeps it.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.sequence < b.sequence;
     });
     const float pixelsPerUnit = kDesignHeight / (2 * camera->orthographicSize);
-    for (const DrawItem& item : items) {
+    if (std::any_of(items_.begin(), items_.end(), [](const DrawItem& i) { return i.backdrop; }))
+      DrawBackdrops(engine, *camera, pixelsPerUnit);
+    int clip = -1;  // the clip SDL draws in now
+    for (const DrawItem& item : items_) {
+      if (item.backdrop) continue;
+      if (item.clip >= 0 && clips_[item.clip].empty) continue;
+      if (item.clip != clip) {
+        clip = item.clip;
+        if (clip < 0) {
+          SDL_RenderSetClipRect(renderer_, nullptr);
+        } else {
+          const Clip& c = clips_[clip];
+          const SDL_Rect rect{c.x, c.y, c.w, c.h};  // design pixels: SDL scales them with the logical size
+          SDL_RenderSetClipRect(renderer_, &rect);
+        }
+      }
       if (item.particles != nullptr) {
         if (ui_)
           ui_->DrawWorldParticles(
               *item.particles, camera->WorldToScreenPoint(item.particles->node()->position()), pixelsPerUnit);
         continue;
       }
-      const engine::SpriteRenderer& s = *item.sprite;
-      const engine::Node& n = *s.node();
-      engine::Vec2 centre = camera->WorldToScreenPoint(n.position());
-      engine::Vec2 size = s.boundsSize();
-      if (const auto* animator = n.GetComponent<engine::Animator>())
-        Pose(*animator, pixelsPerUnit, centre, size);
-      SDL_FRect dst{centre.x - size.x * pixelsPerUnit / 2,
-                    kDesignHeight - centre.y - size.y * pixelsPerUnit / 2, size.x * pixelsPerUnit,
-                    size.y * pixelsPerUnit};
-      if (dst.w < 0.5f || dst.h < 0.5f || s.color.a <= 0) continue;
-      const engine::Vec3 scale = n.lossyScale();
-      int flip = SDL_FLIP_NONE;
-      if (s.flipX != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
-      if (s.flipY != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-      if (SDL_Texture* texture = Texture(engine, s.sprite)) {
-        SDL_SetTextureColorMod(texture, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b));
-        SDL_SetTextureAlphaMod(texture, Channel(s.color.a));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -n.eulerAngles().z, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-      } else {
-        SDL_SetRenderDrawColor(renderer_, Channel(s.color.r), Channel(s.color.g), Channel(s.color.b),
-                               Channel(s.color.a));
-        const SDL_FRect inner{dst.x + dst.w * 0.06f, dst.y + dst.h * 0.06f, dst.w * 0.88f, dst.h * 0.88f};
-        SDL_RenderFillRectF(renderer_, &inner);
-      }
+      DrawSprite(engine, *item.sprite, Place(item, *camera, pixelsPerUnit));
     }
+    if (clip >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
   }
   if (ui_) ui_->Draw(engine, [&](const std::string& sprite) { return Texture(engine, sprite); });
   SDL_RenderPresent(renderer_);
@@ -247,9 +311,12 @@ bool SdlWindow::SaveScreenshot(const std::string& file) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                 surface->pitch) == 0 &&
-            IMG_SavePNG(surface, file.c_str()) == 0;
+  // SDL reads the viewport: without the logical size that is the whole window, bands included.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  SDL_RenderSetLogicalSize(renderer_, kDesignWidth, kDesignHeight);
+  ok = ok && IMG_SavePNG(surface, file.c_str()) == 0;
   if (!ok) engine::LogError("window: cannot save a screenshot to '" + file + "': " + SDL_GetError());
   SDL_FreeSurface(surface);
   return ok;

@@ -3,22 +3,28 @@
 // letterboxed, draws the scene's sprites through the main camera, and turns mouse and touch input
 // into the engine's pointer events.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "platform/SdlText.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
 
 namespace engine {
+class Camera;
 class Engine;
 class ITextMeasurer;
 class Node;
+class ParticleSystem;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace platform {
@@ -31,9 +37,10 @@ class SdlUi;
 class SdlWindow {
  public:
   /// Null (with `error` set) when no display can be opened.
-  /// `text` names the font for UI texts (found through fontconfig by default).
+  /// `text` names the font for UI texts (found through fontconfig by default). `width` × `height` is
+  /// the window's size in screen points (0: half the design size).
   static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string& error, bool software = false,
-                                         const SdlTextSettings& text = {});
+                                         const SdlTextSettings& text = {}, int width = 0, int height = 0);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -50,13 +57,39 @@ class SdlWindow {
   std::unique_ptr<engine::ITextMeasurer> MakeTextMeasurer() const;
 
  private:
+  /// A world sprite or particle emitter to draw this frame, with its sort keys and the clip it is
+  /// drawn in.
+  struct DrawItem {
+    const engine::SpriteRenderer* sprite;  // null for an emitter
+    int layer;
+    int order;
+    uint32_t sequence;  // scene order, the last sort key
+    int clip;           // index into clips_, or -1 for none
+    bool backdrop;      // drawn first, covering the whole window (engine/scene2d/ScreenBackdrop.h)
+    const engine::ParticleSystem* particles = nullptr;  // instead of a sprite
+  };
+  /// A clip in design pixels (origin top left), or `empty` when nothing below it shows.
+  struct Clip {
+    int x, y, w, h;
+    bool empty;
+  };
+
   SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
   SDL_Texture* Texture(engine::Engine& engine, const std::string& sprite);
   void HandleEvent(engine::Engine& engine, const SDL_Event& event);
+  /// Lists the active sprites of `node`'s tree in items_, and the clips they are drawn in in clips_.
+  void Collect(const engine::Node* node, const engine::Camera& camera, int clip);
+  /// The sprite's rect in design pixels (origin top left), posed by its animator.
+  SDL_FRect Place(const DrawItem& item, const engine::Camera& camera, float pixelsPerUnit) const;
+  void DrawSprite(engine::Engine& engine, const engine::SpriteRenderer& sprite, const SDL_FRect& dst);
+  /// Draws the backdrops in window pixels, scaled up to cover the letterbox bands too.
+  void DrawBackdrops(engine::Engine& engine, const engine::Camera& camera, float pixelsPerUnit);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::map<std::string, SDL_Texture*> textures_;  // null entries remember missing sprites
+  std::vector<DrawItem> items_;                   // kept between frames, so drawing does not allocate
+  std::vector<Clip> clips_;
   bool open_ = true;
   std::shared_ptr<SdlFont> font_;  // null: no font, no text
   std::unique_ptr<SdlUi> ui_;

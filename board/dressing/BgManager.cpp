@@ -1,7 +1,9 @@
 #include "board/dressing/BgManager.h"
 
+#include <cmath>
 #include <utility>
 
+#include "board/dressing/BlockBoardLock.h"
 #include "economy/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -21,9 +23,16 @@ constexpr const char* kIdxKey = "BG_IDX";
 
 bool BgManager::Configure(const engine::JsonValue& settings, std::string& error) {
   using engine::settings::String;
-  return String(settings, "Background", backgroundPath_, error) &&
-         String(settings, "BlockBoard", blockBoardPath_, error) &&
-         String(settings, "Energy", energyPath_, error);
+  if (!String(settings, "Background", backgroundPath_, error) ||
+      !String(settings, "BlockBoard", blockBoardPath_, error) ||
+      !String(settings, "Energy", energyPath_, error) ||
+      !engine::settings::Number(settings, "FrameOpening", frameOpening, error))
+    return false;
+  if (!(frameOpening > 0 && frameOpening <= 1)) {
+    error = "FrameOpening: expected a share of the frame's width above 0 and at most 1";
+    return false;
+  }
+  return true;
 }
 
 void BgManager::Awake() {
@@ -113,6 +122,19 @@ engine::Vec3 BgManager::GetEnergyPosition(float scaleFactor) const {
     return {};
   }
   return Energy->position() * scaleFactor;
+}
+
+void BgManager::FitBoard(engine::WorldRect area) {
+  const engine::Vec2 size = area.max - area.min;
+  const engine::Vec2 centre = (area.min + area.max) * 0.5f;
+  if (BlockBoard != nullptr) {
+    // The picture's size at scale 1 is `size` (SpriteRenderer), so the node's scale stays as it is.
+    const engine::Vec3 s = BlockBoard->node()->lossyScale();
+    BlockBoard->size = {size.x / frameOpening / (s.x != 0 ? std::abs(s.x) : 1),
+                        size.y / frameOpening / (s.y != 0 ? std::abs(s.y) : 1)};
+    BlockBoard->node()->SetPosition({centre.x, centre.y, BlockBoard->node()->position().z});
+  }
+  if (auto* lock = node()->GetComponentInChildren<BlockBoardLock>(true)) lock->Cover(area);
 }
 
 }  // namespace candrel

@@ -1,7 +1,7 @@
 #pragma once
 // The board's dressing: the scene background and the board frame, chosen from the remote list of
 // picture pairs and moved one pair on every few battle levels; the pair persists in "BG_IDX". It also
-// marks where the energy meter sits.
+// marks where the energy meter sits, and fits the frame (and the lock's mask) around the board.
 
 #include <functional>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/scene2d/ClipRect2D.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "server/CommConfigBean.h"
 
@@ -29,6 +30,9 @@ class BgManager : public engine::Component, public MsgAutoCancel {
   engine::SpriteRenderer* Background = nullptr;
   engine::SpriteRenderer* BlockBoard = nullptr;
   engine::Node* Energy = nullptr;
+  /// The width of the frame picture's opening for the board, as a share of the picture's width
+  /// (setting "FrameOpening").
+  float frameOpening = 1;
   /// Cached battle settings; when unset, PKSection() reads the remote configuration.
   std::shared_ptr<const CommPK_Section> pkSection;
 
@@ -43,8 +47,12 @@ class BgManager : public engine::Component, public MsgAutoCancel {
   void SwitchBackground(const ParamList& args);
   /// The energy node's world position times `scaleFactor`.
   engine::Vec3 GetEnergyPosition(float scaleFactor) const;
+  /// Sizes and places the frame so that its opening is `area` (world units), and lays the lock's
+  /// mask over the opening.
+  void FitBoard(engine::WorldRect area);
 
-  /// Settings "Background", "BlockBoard", "Energy": node paths below this node.
+  /// Settings "Background", "BlockBoard", "Energy": node paths below this node; "FrameOpening"
+  /// (above 0, at most 1).
   bool Configure(const engine::JsonValue& settings, std::string& error) override;
 
  protected:

@@ -50,6 +50,8 @@ enum class LimitType : int32_t { Moves = 0, Time = 1 };
 
 /// The sorting layer "Game", which board tiles and their cell backgrounds are drawn on.
 inline constexpr int kGameSortingLayer = 1;
+/// The hint hand's order on that layer: above the tiles (one order per row) and their effects.
+inline constexpr int kHintHandSortingOrder = 40;
 
 /// A grid coordinate: column x (0 = left), row y (0 = top).
 struct TileDef {

@@ -24,6 +24,7 @@
 #include "engine/scene2d/Animator.h"
 #include "engine/scene2d/AnimatorTriggers.h"
 #include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ClipRect2D.h"
 #include "engine/scene2d/Physics2D.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/text/StringFormat.h"
@@ -54,10 +55,11 @@ bool GameScene::Configure(const engine::JsonValue& s, std::string& error) {
   using namespace engine::settings;
   return Number(s, "blockFallSpeed", blockFallSpeed, error) &&
          Number(s, "horizontalSpacing", horizontalSpacing, error) &&
-         Number(s, "verticalSpacing", verticalSpacing, error) &&
+         Number(s, "verticalSpacing", verticalSpacing, error) && Number(s, "boardInset", boardInset, error) &&
          String(s, "backgroundSprite", backgroundSprite, error) && String(s, "bgMgr", bgMgrPath_, error) &&
          String(s, "levelLocation", levelLocationPath_, error) &&
-         String(s, "cardLocation", cardLocationPath_, error) && String(s, "gamePools", gamePoolsPath_, error);
+         String(s, "cardLocation", cardLocationPath_, error) &&
+         String(s, "gamePools", gamePoolsPath_, error) && String(s, "tileClip", tileClipPath_, error);
 }
 
 void GameScene::Awake() {
@@ -71,6 +73,10 @@ void GameScene::Awake() {
   levelLocation = find(levelLocationPath_);
   cardLocation = find(cardLocationPath_);
   if (engine::Node* pools = find(gamePoolsPath_)) gamePools = pools->GetComponent<GamePools>();
+  if (engine::Node* clip = find(tileClipPath_)) {
+    tileClip = clip->GetComponent<engine::ClipRect2D>();
+    if (tileClip == nullptr) engine::LogError("GameScene: no ClipRect2D at '" + tileClipPath_ + "'");
+  }
 }
 
 void GameScene::Start() {
@@ -194,7 +200,8 @@ void GameScene::ResetLevelData() {
     if (engine::Node* tile = tileEntities[i]) tile->SetPosition({x, y, 0});
     tilePositions.push_back({x, y});
   }
-  const BgManager* background = bgMgr != nullptr ? bgMgr->GetComponent<BgManager>() : nullptr;
+  BgManager* background = bgMgr != nullptr ? bgMgr->GetComponent<BgManager>() : nullptr;
+  FitBoardArea(background);
   if (background == nullptr)
     engine::LogError("GameScene: no BgManager on the bgMgr node; the energy meter sits at the origin");
   EnergyMgr::Instance().Init(background != nullptr ? background->GetEnergyPosition(scaleFactor)
@@ -559,6 +566,17 @@ void GameScene::FallTo(engine::Node* tile, engine::Vec2 target) {
           if (auto* animator = tile->GetComponent<engine::Animator>())
             animator->SetTrigger(engine::AnimatorTriggers::kFalling);
       });
+}
+
+void GameScene::FitBoardArea(BgManager* background) {
+  if (tilePositions.empty()) return;
+  // The tile centres span the grid; the outer tiles' halves and the inset complete the area.
+  const engine::Vec2 first = tilePositions.front(), last = tilePositions.back();
+  const float halfW = blockWidth / 2 + boardInset, halfH = blockHeight / 2 + boardInset;
+  const engine::WorldRect area{{std::min(first.x, last.x) - halfW, std::min(first.y, last.y) - halfH},
+                               {std::max(first.x, last.x) + halfW, std::max(first.y, last.y) + halfH}};
+  if (tileClip != nullptr) tileClip->SetWorldRect(area);
+  if (background != nullptr) background->FitBoard(area);
 }
 
 void GameScene::SetOrder(engine::Node* tile, int row) {

@@ -18,11 +18,13 @@
 namespace engine {
 class BoxCollider2D;
 class Camera;
+class ClipRect2D;
 class Node;
 }  // namespace engine
 
 namespace candrel {
 
+class BgManager;
 class Block;
 class Booster;
 class GamePools;
@@ -38,9 +40,14 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   float blockFallSpeed = 0.3f;
   float horizontalSpacing = 0;
   float verticalSpacing = 0;
+  /// World units between the grid's outer tiles and the edge of the board's area (the frame's
+  /// opening), the same on every side.
+  float boardInset = 0;
   engine::Node* levelLocation = nullptr;
   engine::Node* cardLocation = nullptr;
   std::string backgroundSprite;
+  /// The clip the tiles are drawn in (the tile pools sit under its node), or null.
+  engine::ClipRect2D* tileClip = nullptr;
 
   // Board state.
   Level level;
@@ -141,13 +148,16 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void ReturnToPool(engine::Node* tile);
   void FallTo(engine::Node* tile, engine::Vec2 target);
   void SetOrder(engine::Node* tile, int row);
+  /// Clips the tiles to the board's area (the grid and its inset) and fits `background`'s frame
+  /// around it (when there is one).
+  void FitBoardArea(BgManager* background);
   /// The collider of the tile in the cell under a world point, by the grid's arithmetic; null when
   /// the point is off the grid or the cell is empty. Only a hint for the hit test.
   const engine::BoxCollider2D* CellCollider(engine::Vec2 world) const;
   void DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group);
   void MatchFrom(int idx, BlockType type, std::vector<engine::Node*>& matchedTiles) const;
   /// Resolves scene references named in the scene document.
-  std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_;
+  std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_, tileClipPath_;
   std::vector<uint8_t> stoneCells_;         // ApplyGravity's scratch: 1 where a cell holds a stone
   std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
   int formingScore_ = 0;                    // the forming booster's group, scored as its tiles arrive

@@ -63,7 +63,12 @@ void GameScene::ShowSuggestedHand() {
   engine::Node* hand = gamePools->energyDoneParticlesPool->GetObject();
   if (hand == nullptr) return;
   if (auto* pooled = hand->GetComponent<PooledObject>()) pooled->ReturnAfter(3600);
-  if (engine::Node* child = hand->Find("Hand")) child->SetActive(true);
+  if (engine::Node* child = hand->Find("Hand")) {
+    child->SetActive(true);
+    // Over the tile it points at, whatever the effect's own prefab sorts it as.
+    child->SetSortingLayer(kGameSortingLayer);
+    child->SetSortingOrder(kHintHandSortingOrder);
+  }
   hand->SetPosition(suggestedMatchBlocks.front()->position());
   suggestedHand = hand;
 }

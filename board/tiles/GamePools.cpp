@@ -10,6 +10,18 @@
 
 namespace candrel {
 
+template <class F>
+void GamePools::ForEachPool(const engine::Node& n, const F& visit) {
+  for (size_t i = 0; i < n.childCount(); ++i) {
+    engine::Node* child = n.GetChild(i);
+    if (auto* pool = child->GetComponent<ObjectPool>()) {
+      visit(*child, *pool);
+    } else {
+      ForEachPool(*child, visit);
+    }
+  }
+}
+
 void GamePools::Awake() {
   const std::pair<const char*, ObjectPool**> fields[] = {
       {"block1Pool", &block1Pool},
@@ -38,10 +50,10 @@ void GamePools::Awake() {
   };
   // A board cannot be laid out without its five tile pools; a scene may leave out the effect and
   // booster pools it does not use, and their callers then show nothing.
-  for (const auto& [name, field] : fields) {
-    engine::Node* child = node()->Find(name);
-    *field = child != nullptr ? child->GetComponent<ObjectPool>() : nullptr;
-  }
+  ForEachPool(*node(), [&fields](const engine::Node& n, ObjectPool& pool) {
+    for (const auto& [name, field] : fields)
+      if (n.name() == name && *field == nullptr) *field = &pool;
+  });
   blockPools = {block1Pool, block2Pool, block3Pool, block4Pool, block5Pool};
   for (int c = 0; c < kColorCount; ++c)
     if (blockPools[c] == nullptr)
@@ -77,8 +89,7 @@ ObjectPool* GamePools::BlockParticlesPool(BlockType colour) const {
 
 std::vector<ObjectPool*> GamePools::AllPools() const {
   std::vector<ObjectPool*> out;
-  for (size_t i = 0; i < node()->childCount(); ++i)
-    if (auto* p = node()->GetChild(i)->GetComponent<ObjectPool>()) out.push_back(p);
+  ForEachPool(*node(), [&out](const engine::Node&, ObjectPool& pool) { out.push_back(&pool); });
   return out;
 }
 

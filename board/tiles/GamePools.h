@@ -1,5 +1,6 @@
 #pragma once
-// The board's pools, one child node per pool named after its field.
+// The board's pools, one node per pool named after its field: children of this node, or of a group
+// node below it (the tile pools sit under one that clips them to the board).
 
 #include <vector>
 
@@ -54,6 +55,11 @@ class GamePools : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  /// Calls `visit` on each pool below `n`, not looking inside the pools themselves.
+  template <class F>
+  static void ForEachPool(const engine::Node& n, const F& visit);
 };
 
 }  // namespace candrel

@@ -3,8 +3,10 @@
 #include "engine/data/Resources.h"
 #include "engine/scene2d/Animator.h"
 #include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ClipRect2D.h"
 #include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/Physics2D.h"
+#include "engine/scene2d/ScreenBackdrop.h"
 #include "engine/scene2d/Skeleton.h"
 #include "engine/scene2d/SpriteFade.h"
 #include "engine/scene2d/SpriteRenderer.h"
@@ -24,6 +26,8 @@ void RegisterBuiltinComponents(ComponentRegistry& registry) {
   registry.Register<SpriteRenderer>();
   registry.Register<SpriteFade>();
   registry.Register<Animator>();
+  registry.Register<ClipRect2D>();
+  registry.Register<ScreenBackdrop>();
   registry.Register<Image>();
   registry.Register<Text>();
   registry.Register<RectTransform>();

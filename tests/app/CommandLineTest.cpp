@@ -31,10 +31,12 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
 TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   candrel::Options o;
   std::string error;
-  ASSERT_TRUE(Parse(
-      {"--headless", "--bot", "--stats", "--report", "--seconds", "2.5", "--seed", "18446744073709551615",
-       "--speed", "3", "--data", "d", "--screenshot", "s.png", "--script", "run.txt", "--font", "f.ttf"},
-      o, error))
+  ASSERT_TRUE(Parse({"--headless",   "--bot", "--stats",  "--report",
+                     "--seconds",    "2.5",   "--seed",   "18446744073709551615",
+                     "--speed",      "3",     "--data",   "d",
+                     "--screenshot", "s.png", "--script", "run.txt",
+                     "--font",       "f.ttf", "--window", "540x1170"},
+                    o, error))
       << error;
   EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven && o.seedGiven);
   EXPECT_FALSE(o.help);
@@ -45,6 +47,8 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   EXPECT_EQ(o.screenshot, "s.png");
   EXPECT_EQ(o.script, "run.txt");
   EXPECT_EQ(o.font, "f.ttf");
+  EXPECT_EQ(o.windowWidth, 540);
+  EXPECT_EQ(o.windowHeight, 1170);
 }
 
 TEST(CommandLine, HelpStopsTheReadingWhereverItStands) {
@@ -77,6 +81,9 @@ TEST(CommandLine, BadArgumentsAreRefusedByName) {
       {{"--speed", "101"}, "--speed expects 0 < speed <= 100"},
       {{"--data", ""}, "--data expects a folder"},
       {{"--script", ""}, "--script expects a file"},
+      {{"--window", "540"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "540x1170x2"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "32x960"}, "--window expects WIDTHxHEIGHT"},
   };
   for (const auto& c : cases) {
     candrel::Options o;
@@ -100,12 +107,13 @@ TEST(CommandLine, TheHelpListsEveryOptionAndOnlyOptionsThatAreRead) {
   }
   const std::set<std::string> accepted = {"-h",     "--help",  "--headless", "--bot",        "--seconds",
                                           "--seed", "--speed", "--data",     "--screenshot", "--script",
-                                          "--font", "--stats", "--report"};
+                                          "--font", "--stats", "--report",   "--window"};
   EXPECT_EQ(listed, accepted);
   for (const std::string& name : listed) {
     candrel::Options o;
     std::string error;
-    EXPECT_TRUE(Parse({name}, o, error) || Parse({name, "1"}, o, error)) << name << ": " << error;
+    EXPECT_TRUE(Parse({name}, o, error) || Parse({name, "1"}, o, error) || Parse({name, "540x960"}, o, error))
+        << name << ": " << error;
   }
   for (const char* line : {"0.5 tap 24", "screenshot a.png", "0.5 bot", "2.0 quit"})
     EXPECT_NE(usage.find(line), std::string::npos) << line;

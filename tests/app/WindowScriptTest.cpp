@@ -29,6 +29,7 @@ struct Cell {
   float x = 0, y = 0;
   int colour = -1;
   bool booster = false;
+  int boosterType = -1;
 };
 
 struct Frame {
@@ -45,12 +46,14 @@ class WindowScript : public testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
-  int Run(uint64_t seed, const std::string& script) {
+  /// Runs the script with `seed`; `options` go to candrel too (e.g. "--window 540x1170").
+  int Run(uint64_t seed, const std::string& script, const std::string& options = "") {
     const fs::path file = dir.path() / "script.txt";
     std::ofstream(file) << script;
     const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" +
-                                CANDREL_SOURCE_DIR + "/data' --seed " + std::to_string(seed) + " --script '" +
-                                file.string() + "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
+                                CANDREL_SOURCE_DIR + "/data' --seed " + std::to_string(seed) + " " + options +
+                                " --script '" + file.string() + "' > '" + (dir.path() / "out.txt").string() +
+                                "' 2>&1";
     return std::system(command.c_str());
   }
 
@@ -65,7 +68,8 @@ class WindowScript : public testing::Test {
     for (const engine::JsonValue& c : doc.Find("cells")->Items())
       f.cells.push_back({static_cast<float>(*c.Find("x")->AsDouble()),
                          static_cast<float>(*c.Find("y")->AsDouble()),
-                         static_cast<int>(*c.Find("colour")->AsInt64()), c.Find("booster")->BoolValue()});
+                         static_cast<int>(*c.Find("colour")->AsInt64()), c.Find("booster")->BoolValue(),
+                         static_cast<int>(*c.Find("boosterType")->AsInt64())});
     SDL_Surface* loaded = IMG_Load((dir.path() / name).string().c_str());
     EXPECT_NE(loaded, nullptr) << IMG_GetError();
     if (loaded == nullptr) return f;
@@ -330,6 +334,263 @@ TEST_F(WindowScript, BannersSayWhatHappenedAndTheHealthBarStaysAboveTheThunderCl
   EXPECT_GT(levelFrames, 0) << "no level banner in the frames";
   EXPECT_GT(cloudFrames, 0) << "no thunder cloud over the bar in the frames";
   EXPECT_GT(namedCards, 0);
+}
+
+/// A saved frame's pixels, as RGBA.
+class Picture {
+ public:
+  explicit Picture(const fs::path& file) {
+    if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+      s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  ~Picture() {
+    if (s_ != nullptr) SDL_FreeSurface(s_);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool ok() const { return s_ != nullptr; }
+  int width() const { return s_->w; }
+  int height() const { return s_->h; }
+  const Uint8* At(int x, int y) const {
+    return static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * 4;
+  }
+  /// The mean colour of the pixels in [x0, x1) × [y0, y1), cut to the picture.
+  std::array<double, 3> Mean(double x0, double y0, double x1, double y1) const {
+    std::array<double, 3> sum{0, 0, 0};
+    int n = 0;
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(s_->h, static_cast<int>(y1)); ++y)
+      for (int x = std::max(0, static_cast<int>(x0)); x < std::min(s_->w, static_cast<int>(x1)); ++x) {
+        for (int k = 0; k < 3; ++k) sum[k] += At(x, y)[k];
+        ++n;
+      }
+    for (double& v : sum) v /= n > 0 ? n : 1;
+    return sum;
+  }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+/// The board facts of a frame's sidecar.
+struct BoardFacts {
+  std::array<double, 4> frame{}, hand{};  // [left, top, right, bottom] in window pixels
+  bool hasFrame = false, hasHand = false, locked = false;
+  int hintCell = -1;
+};
+
+BoardFacts ReadBoard(const fs::path& sidecar) {
+  BoardFacts b;
+  std::ifstream in(sidecar);
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonValue doc;
+  std::string error;
+  EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
+  const auto rect = [](const engine::JsonValue* v, std::array<double, 4>& out) {
+    if (v == nullptr || v->Items().size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i) out[i] = *v->Items()[i].AsDouble();
+    return true;
+  };
+  b.hasFrame = rect(doc.Find("frame"), b.frame);
+  b.hasHand = rect(doc.Find("hand"), b.hand);
+  b.locked = doc.Find("locked") != nullptr && doc.Find("locked")->BoolValue();
+  if (const engine::JsonValue* cell = doc.Find("hintCell")) b.hintCell = static_cast<int>(*cell->AsInt64());
+  return b;
+}
+
+double Brightness(const std::array<double, 3>& c) {
+  return (c[0] + c[1] + c[2]) / 3;
+}
+
+TEST_F(WindowScript, RefilledTilesComeInAtTheBoardsTopEdgeAfterAVerticalRocket) {
+  // A seed whose opening group of five or more leaves a vertical rocket.
+  constexpr int kVerticalRocket = 1;
+  uint64_t seed = 0;
+  int tapped = -1, rocket = -1;
+  for (uint64_t s = 1; s <= 30 && rocket < 0; ++s) {
+    ASSERT_EQ(Run(s, "0 screenshot o.png\n0.05 quit\n"), 0) << "candrel failed";
+    const std::vector<int> group = LargestGroup(Load("o.png"));
+    if (group.size() < 5) continue;
+    ASSERT_EQ(Run(s, "0.2 tap " + std::to_string(group.front()) + "\n2.5 screenshot b.png\n2.55 quit\n"), 0);
+    const Frame b = Load("b.png");
+    for (int i = 0; i < static_cast<int>(b.cells.size()) && rocket < 0; ++i)
+      if (b.cells[i].boosterType == kVerticalRocket) {
+        seed = s;
+        tapped = group.front();
+        rocket = i;
+      }
+  }
+  ASSERT_GE(rocket, 0) << "no opening group in 30 seeds leaves a vertical rocket";
+
+  // The rocket clears its column; the seven new tiles fall in from above the board.
+  constexpr int kFrames = 24;
+  std::string script = "0.2 tap " + std::to_string(tapped) + "\n2.5 screenshot r0.png\n2.6 tap " +
+                       std::to_string(rocket) + "\n";
+  for (int i = 1; i <= kFrames; ++i)
+    script += std::to_string(2.6 + i * 0.05) + " screenshot r" + std::to_string(i) + ".png\n";
+  script += std::to_string(2.6 + kFrames * 0.05 + 0.05) + " quit\n";
+  ASSERT_EQ(Run(seed, script), 0);
+  const BoardFacts board = ReadBoard(dir.path() / "r0.png.json");
+  ASSERT_TRUE(board.hasFrame);
+  const Frame before = Load("r0.png");
+  const int column = rocket % 7;
+  const float cell = std::fabs(before.cells[1].x - before.cells[0].x);
+  const float x = before.cells[column].x, top = static_cast<float>(board.frame[1]);
+  ASSERT_GT(top, 1.5f * cell) << "the frame leaves room above it for the check";
+
+  // The first frame whose column is full again, with its tiles still falling.
+  std::vector<Frame> frames;
+  int refill = -1;
+  for (int i = 0; i <= kFrames; ++i) {
+    frames.push_back(Load("r" + std::to_string(i) + ".png"));
+    bool full = true, wasEmpty = false;
+    for (int y = 0; y < 7; ++y) {
+      full = full && frames[i].cells[column + 7 * y].colour >= 0;
+      wasEmpty = wasEmpty || (i > 0 && frames[i - 1].cells[column + 7 * y].colour < 0);
+    }
+    if (refill < 0 && full && wasEmpty) refill = i;
+  }
+  ASSERT_GE(refill, 1) << "the column never refilled";
+  ASSERT_LE(refill + 8, kFrames);
+  const Frame& settled = frames[refill + 8];
+  EXPECT_GT(Distance(frames[refill].means[column], settled.means[column]), 12)
+      << "the first refilled frame shows the top tile still on its way";
+
+  // Above the frame over that column, every falling frame shows what was there before the rocket.
+  const Picture reference(dir.path() / "r0.png");
+  ASSERT_TRUE(reference.ok());
+  const auto above = [&](const Picture& p) {
+    return p.Mean(x - cell * 0.45f, top - cell * 1.5f, x + cell * 0.45f, top - 1);
+  };
+  for (int i = refill; i < refill + 6; ++i) {
+    const Picture shot(dir.path() / ("r" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(shot.ok());
+    EXPECT_LT(Distance(above(shot), above(reference)), 8)
+        << "tile pixels above the board's frame in frame r" << i;
+  }
+}
+
+TEST_F(WindowScript, TheLockDimsTheBoardWhileAnExchangeHoldsIt) {
+  // The bot plays until the battle locks the board; a frame every half second.
+  constexpr int kFrames = 50;
+  std::string script = "0 screenshot l0.png\n0.1 bot\n";
+  for (int i = 1; i <= kFrames; ++i)
+    script += std::to_string(i * 0.5) + " screenshot l" + std::to_string(i) + ".png\n";
+  script += std::to_string(kFrames * 0.5 + 0.05) + " quit\n";
+  ASSERT_EQ(Run(7, script), 0) << "candrel failed";
+  const auto looks = Looks(Load("l0.png"));
+  const BoardFacts opening = ReadBoard(dir.path() / "l0.png.json");
+  ASSERT_TRUE(opening.hasFrame);
+  // A stretch of the frame's left rim, outside the dim: the battle's own full-screen shade darkens it
+  // as much as the board, so the board is measured against it.
+  const std::array<double, 4>& fr = opening.frame;
+  const double fw = fr[2] - fr[0], fh = fr[3] - fr[1];
+  const auto rim = [&](const Picture& p) {
+    return Brightness(
+        p.Mean(fr[0] + fw * 12 / 512, fr[1] + fh * 0.2, fr[0] + fw * 24 / 512, fr[1] + fh * 0.4));
+  };
+  const double rimAtStart = rim(Picture(dir.path() / "l0.png"));
+
+  // Each plain tile's brightness against its colour's look in the opening frame, over the rim's; the
+  // median over the board shrugs off the odd effect over a cell.
+  const auto dimming = [&](const std::string& name) {
+    const Frame f = Load(name);
+    std::vector<double> ratios;
+    for (size_t c = 0; c < f.cells.size(); ++c)
+      if (!f.cells[c].booster && looks.count(f.cells[c].colour) == 1)
+        ratios.push_back(Brightness(f.means[c]) / Brightness(looks.at(f.cells[c].colour)));
+    std::sort(ratios.begin(), ratios.end());
+    const double shade = rim(Picture(dir.path() / name)) / rimAtStart;
+    return ratios.empty() || shade <= 0 ? 0.0 : ratios[ratios.size() / 2] / shade;
+  };
+  int locked = 0, free = 0;
+  for (int i = 2; i <= kFrames; ++i) {
+    const std::string name = "l" + std::to_string(i) + ".png";
+    const BoardFacts now = ReadBoard(dir.path() / (name + ".json"));
+    const BoardFacts earlier = ReadBoard(dir.path() / ("l" + std::to_string(i - 1) + ".png.json"));
+    if (now.locked != earlier.locked) continue;  // the dim may still be fading in
+    const double m = dimming(name);
+    if (now.locked) {
+      ++locked;
+      EXPECT_GT(m, 0.55) << "the board still shows through the dim in " << name;
+      EXPECT_LT(m, 0.8) << "the locked board is dimmed in " << name;
+    } else {
+      ++free;
+      EXPECT_GT(m, 0.9) << "the free board is not dimmed in " << name;
+    }
+  }
+  EXPECT_GT(locked, 0) << "the battle never held the board for a second";
+  EXPECT_GT(free, 0);
+}
+
+TEST_F(WindowScript, TheHintHandIsDrawnOverTheTileItPointsAt) {
+  // Left alone, the board hints a group after the shipped pause and shows the hand on its first tile.
+  ASSERT_EQ(Run(4, "6 screenshot h.png\n6.05 quit\n"), 0) << "candrel failed";
+  const BoardFacts board = ReadBoard(dir.path() / "h.png.json");
+  ASSERT_GE(board.hintCell, 0) << "no hint after six idle seconds";
+  ASSERT_TRUE(board.hasHand);
+  const Frame f = Load("h.png");
+  const Cell& tile = f.cells[board.hintCell];
+  const float cell = std::fabs(f.cells[1].x - f.cells[0].x);
+  const Picture shot(dir.path() / "h.png");
+  const Picture hand(fs::path(CANDREL_SOURCE_DIR) / "data/Sprites/Effects/hint_hand.png");
+  ASSERT_TRUE(shot.ok() && hand.ok());
+
+  // The hand's opaque inside (two pixels clear of its outline's soft edge), where it lies over the
+  // tile's face, shows in the frame as the hand's own colours.
+  const auto solid = [&](int u, int v) {
+    for (int dv = -2; dv <= 2; ++dv)
+      for (int du = -2; du <= 2; ++du) {
+        const int a = u + du, b = v + dv;
+        if (a < 0 || b < 0 || a >= hand.width() || b >= hand.height() || hand.At(a, b)[3] < 255) return false;
+      }
+    return true;
+  };
+  int sampled = 0, shown = 0;
+  const double w = board.hand[2] - board.hand[0], h = board.hand[3] - board.hand[1];
+  for (int v = 0; v < hand.height(); ++v)
+    for (int u = 0; u < hand.width(); ++u) {
+      if (!solid(u, v)) continue;
+      const double sx = board.hand[0] + (u + 0.5) / hand.width() * w;
+      const double sy = board.hand[1] + (v + 0.5) / hand.height() * h;
+      if (std::fabs(sx - tile.x) > cell * 0.35 || std::fabs(sy - tile.y) > cell * 0.35) continue;
+      const Uint8* p = shot.At(static_cast<int>(sx), static_cast<int>(sy));
+      const Uint8* q = hand.At(u, v);
+      ++sampled;
+      shown += Distance({double(p[0]), double(p[1]), double(p[2])},
+                        {double(q[0]), double(q[1]), double(q[2])}) < 40;
+    }
+  ASSERT_GT(sampled, 100) << "the hand lies over the tile's face";
+  EXPECT_GT(shown, sampled * 0.85) << shown << " of " << sampled
+                                   << " of the hand's pixels show over its tile";
+}
+
+TEST_F(WindowScript, ATallWindowShowsTheBackgroundAroundTheDesignAreaWhichStaysInPlace) {
+  ASSERT_EQ(Run(4, "0 screenshot std.png\n0.05 quit\n"), 0) << "candrel failed";
+  ASSERT_EQ(Run(4, "0 screenshot tall.png\n0.05 quit\n", "--window 540x1170"), 0) << "candrel failed";
+  const Frame standard = Load("std.png"), tall = Load("tall.png");
+  const Picture shot(dir.path() / "tall.png");
+  ASSERT_TRUE(shot.ok());
+  ASSERT_EQ(shot.width(), 540);
+  ASSERT_EQ(shot.height(), 1170);
+  // The 540 × 960 design area sits in the middle, 105 pixels from the top and from the bottom.
+  ASSERT_EQ(tall.cells.size(), standard.cells.size());
+  for (size_t i = 0; i < tall.cells.size(); ++i) {
+    EXPECT_NEAR(tall.cells[i].x, standard.cells[i].x, 0.5) << "cell " << i;
+    EXPECT_NEAR(tall.cells[i].y, standard.cells[i].y + 105, 0.5) << "cell " << i;
+    EXPECT_LT(Distance(tall.means[i], standard.means[i]), 6)
+        << "cell " << i << " looks as in the standard window";
+  }
+  // The bands above and below it show the scene's background, not the window's clear colour, and
+  // run on from the design area's edge rows without a seam.
+  const std::array<double, 3> clear{34, 30, 52};
+  const auto top = shot.Mean(0, 0, 540, 100), bottom = shot.Mean(0, 1070, 540, 1170);
+  EXPECT_GT(Distance(top, clear), 80) << "the top band shows the sky";
+  EXPECT_GT(Distance(bottom, clear), 80) << "the bottom band shows the meadow";
+  EXPECT_LT(Distance(shot.Mean(0, 100, 540, 105), shot.Mean(0, 105, 540, 110)), 20) << "no seam at the top";
 }
 
 TEST_F(WindowScript, TheSameSeedGivesTheSameFrames) {

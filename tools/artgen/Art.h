@@ -31,6 +31,8 @@ Image Cell();
 // Scenes: four distinct backgrounds and their matching board frames (1..4).
 Image Background(int scene);
 Image BoardFrame(int scene);
+/// The shape of a frame's opening in white, for the lock's dim over the board.
+Image BoardDim();
 
 // The round energy gauge.
 Image EnergyFrame(int colour, int frame);  // frame 1 (empty) .. kEnergyFrames (full)

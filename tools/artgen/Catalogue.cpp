@@ -32,6 +32,7 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Booster/redbag", RedPacket);
 
   add("Sprites/Board/cell", Cell);
+  add("Sprites/Board/dim", BoardDim);
   // The background pairs are named "Bg/n|Board/n" in the remote configuration and shown from the
   // Sprites/BlockBoard folder.
   for (int s = 1; s <= 4; ++s) {

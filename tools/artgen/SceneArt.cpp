@@ -15,6 +15,9 @@ namespace {
 constexpr int kBgWidth = 540;
 constexpr int kBgHeight = 960;
 constexpr int kFrameSize = 512;
+// The frame's opening for the board: its half size and corner radius in the frame's pixels.
+constexpr float kFrameHole = 226;
+constexpr float kFrameHoleRadius = 26;
 
 // Land below a height profile y = h(x); the distance is scaled by the slope so edges stay crisp.
 Sdf Terrain(std::function<float(float)> h) {
@@ -327,7 +330,7 @@ Image BoardFrame(int scene) {
   Image img(kFrameSize, kFrameSize);
   const Vec2 c{256, 256};
   const Sdf outer = RoundRect(c, {250, 250}, 44);
-  const Sdf hole = RoundRect(c, {226, 226}, 26);
+  const Sdf hole = RoundRect(c, {kFrameHole, kFrameHole}, kFrameHoleRadius);
   const Sdf band = Subtract(outer, hole);
   const Sdf outsideHole = [hole](Vec2 p) { return -hole(p); };
 
@@ -347,6 +350,14 @@ Image BoardFrame(int scene) {
     style.stud(img, at, 10);
   }
   for (Vec2 at : {Vec2{256, 18}, Vec2{256, 494}, Vec2{18, 256}, Vec2{494, 256}}) style.stud(img, at, 7);
+  return img;
+}
+
+Image BoardDim() {
+  // Half the opening's pixels: a flat shape the window scales up without losing anything.
+  constexpr float kHalf = kFrameHole / 2;
+  Image img(static_cast<int>(2 * kHalf), static_cast<int>(2 * kHalf));
+  img.Fill(RoundRect({kHalf, kHalf}, {kHalf, kHalf}, kFrameHoleRadius / 2), Solid(White(1)));
   return img;
 }
 
