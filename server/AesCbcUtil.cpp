@@ -107,6 +107,10 @@ bool AesCbcUtil::HasKeys() {
   return Held().has_value();
 }
 
+CipherKeys AesCbcUtil::HeldKeys() {
+  return Held() ? *Held() : CipherKeys{};
+}
+
 const std::string& AesCbcUtil::IV() {
   static const std::string kNone;
   return Held() ? Held()->iv : kNone;

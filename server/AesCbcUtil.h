@@ -38,6 +38,9 @@ class AesCbcUtil {
   static void ClearKeys();
   /// Whether keys are held.
   static bool HasKeys();
+  /// A copy of the held keys, empty ones when none are held (so that an answer is read with the
+  /// keys its request went out with).
+  static CipherKeys HeldKeys();
   /// The held IV text (sent as a request header), empty when none is held.
   static const std::string& IV();
 

@@ -12,6 +12,17 @@ CommAnswer Failure(std::string_view message, std::string problem = {}) {
   return answer;
 }
 
+// A reader's error without the piece of the answer it quotes: answers hold player data, and the
+// problem goes to the log. Parse errors keep their position, record errors their path and kind.
+std::string Unquoted(const std::string& error) {
+  if (auto at = error.find("): "); at != std::string::npos) return error.substr(0, at + 1);
+  if (auto at = error.find(", got "); at != std::string::npos) {
+    const auto kindEnd = error.find(' ', at + 6);
+    return error.substr(0, kindEnd);
+  }
+  return error;
+}
+
 CommAnswer Unreadable(const CommAnswerInput& input, std::string problem) {
   return Failure(input.isGet ? CommMessages::kGetParseError : CommMessages::kPostParseError,
                  std::move(problem));
@@ -46,10 +57,11 @@ CommAnswer HandleAnswer(const CommAnswerInput& input, const CipherKeys& keys,
 
   engine::JsonValue document;
   std::string error;
-  if (!engine::ParseJson(text, document, error)) return Unreadable(input, "the answer is not JSON: " + error);
+  if (!engine::ParseJson(text, document, error))
+    return Unreadable(input, "the answer is not JSON: " + Unquoted(error));
 
   if (!input.needWrap) {
-    if (readData && !readData(document, error)) return Unreadable(input, "the answer: " + error);
+    if (readData && !readData(document, error)) return Unreadable(input, "the answer: " + Unquoted(error));
     answer.success = true;
     answer.message = std::string(CommMessages::kSuccess);
     answer.data = std::move(document);
@@ -57,8 +69,10 @@ CommAnswer HandleAnswer(const CommAnswerInput& input, const CipherKeys& keys,
   }
 
   BaseModel<engine::JsonValue> envelope;
-  if (!engine::FromJson(document, envelope, error)) return Unreadable(input, "the envelope: " + error);
-  if (readData && !readData(envelope.data, error)) return Unreadable(input, "the envelope's data: " + error);
+  if (!engine::FromJson(document, envelope, error))
+    return Unreadable(input, "the envelope: " + Unquoted(error));
+  if (readData && !readData(envelope.data, error))
+    return Unreadable(input, "the envelope's data: " + Unquoted(error));
   if (envelope.code != 0) {
     std::string message =
         input.isGet ? envelope.message : std::to_string(envelope.code) + "_" + envelope.message;

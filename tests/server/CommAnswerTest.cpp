@@ -174,3 +174,24 @@ TEST(CommAnswer, TheUntypedOutcomeHandsOverTheEnvelopesDataAsJson) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommAnswer, TheProblemSaysWhereTheAnswerFailedButQuotesNothingOfIt) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"code":0,"data":{"servertime":"小明的秘密"}})",
+       "the envelope's data: servertime: expected integer, got string"},
+      {R"({"code":"小明的秘密"})", "the envelope: code: expected integer, got string"},
+      {"小明的秘密", "the answer is not JSON: JSON error at byte 0 (line 1, column 1)"},
+  };
+  for (const auto& [plain, problem] : cases) {
+    CommAnswerInput input;
+    input.status = 200;
+    const std::string body = Encrypted(plain);
+    input.body = body;
+    auto result = candrel::ReadCommAnswer<Reward>(input, kKeys);
+    EXPECT_EQ(result.problem, problem);
+  }
+}
+
+}  // namespace
