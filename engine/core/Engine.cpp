@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene2d/AudioSource.h"
 #include "engine/standins/FakeDevice.h"
+#include "engine/standins/FakeHttpClient.h"
 #include "engine/standins/HeadlessTextMeasurer.h"
 #include "engine/standins/RecordingAnalytics.h"
 #include "engine/standins/RecordingAttribution.h"
@@ -55,6 +56,7 @@ Engine::Engine(EngineSettings settings)
                                          : std::make_unique<RecordingAttribution>()),
       textMeasurer_(settings_.textMeasurer ? std::move(settings_.textMeasurer)
                                            : std::make_unique<HeadlessTextMeasurer>()),
+      http_(settings_.http ? std::move(settings_.http) : std::make_unique<FakeHttpClient>()),
       random_(std::make_unique<Random>(settings_.seed)),
       prefs_(std::make_unique<PlayerPrefs>(
           settings_.userDataDir.empty() ? std::filesystem::path() : settings_.userDataDir / "prefs.json")),
@@ -92,6 +94,7 @@ void Engine::Tick(float dt) {
   audio_->Update(time_.unscaledTime);
 
   input_.BeginFrame();
+  http_->Poll();
   RunUpdates(false);
   scheduler_.Tick();
   routines_.Tick();

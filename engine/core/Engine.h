@@ -4,13 +4,14 @@
 //   1. clocks advance (game time by dt × timeScale, real time by dt); frameCount increases; the
 //      audio backend is brought to the new real time (delayed sounds start, ended ones stop);
 //   2. input: queued pointer events go to the UI handler, the rest become this frame's pointer state;
-//   3. Start for components enabled since the last frame, then Update for every live component;
-//   4. timers that are due (scheduler);
-//   5. routines whose waits are over;
-//   6. tweens;
-//   7. LateUpdate for every live component;
-//   8. deferred destruction of what Destroy marked during the frame;
-//   9. saved preferences changed during the frame are written.
+//   3. HTTP: the client's transfers advance and each finished request's callback runs (IHttpClient);
+//   4. Start for components enabled since the last frame, then Update for every live component;
+//   5. timers that are due (scheduler);
+//   6. routines whose waits are over;
+//   7. tweens;
+//   8. LateUpdate for every live component;
+//   9. deferred destruction of what Destroy marked during the frame;
+//  10. saved preferences changed during the frame are written.
 // Work created during a frame (a component, a timer, a routine's next step, a tween) starts in a later
 // frame at the earliest. One engine is current at a time; game code reaches it through
 // Engine::Current().
@@ -31,6 +32,7 @@
 #include "engine/ports/Attribution.h"
 #include "engine/ports/AudioBackend.h"
 #include "engine/ports/Device.h"
+#include "engine/ports/HttpClient.h"
 #include "engine/ports/NativeBridge.h"
 #include "engine/ports/TextMeasurer.h"
 #include "engine/time/Routine.h"
@@ -53,6 +55,7 @@ struct EngineSettings {
   std::unique_ptr<IAnalyticsSdk> analytics;
   std::unique_ptr<IAttributionSdk> attribution;
   std::unique_ptr<ITextMeasurer> textMeasurer;  // null: a HeadlessTextMeasurer
+  std::unique_ptr<IHttpClient> http;            // null: a FakeHttpClient
 };
 
 class Engine {
@@ -86,6 +89,7 @@ class Engine {
   IAnalyticsSdk& analytics() { return *analytics_; }
   IAttributionSdk& attribution() { return *attribution_; }
   ITextMeasurer& textMeasurer() { return *textMeasurer_; }
+  IHttpClient& http() { return *http_; }
   /// The UI's pointer handling, installed as the input's UI handler (engine/EventSystem.h).
   EventSystem& eventSystem() { return *eventSystem_; }
   Random& random() { return *random_; }
@@ -151,6 +155,7 @@ class Engine {
   std::unique_ptr<IAnalyticsSdk> analytics_;
   std::unique_ptr<IAttributionSdk> attribution_;
   std::unique_ptr<ITextMeasurer> textMeasurer_;
+  std::unique_ptr<IHttpClient> http_;
   std::unique_ptr<Random> random_;
   Time time_;
   Input input_;

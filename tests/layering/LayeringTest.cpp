@@ -62,7 +62,8 @@ const std::vector<Row> kMatrix = {
 };
 
 // Platform libraries, included as <…>: only the adapters, the executables, the generators and the
-// tests of the real window see them.
+// tests of the real window see them. The cipher library stays in the one file that wraps it (and the
+// local server, the tests and the benchmarks that measure against it), out of every header.
 struct Library {
   std::string_view prefix;
   std::vector<std::string_view> allowedIn;
@@ -72,6 +73,7 @@ const std::vector<Library> kLibraries = {
   {"SDL",     {"platform/", "app/", "tools/", "tests/app/", "tests/support/SoftwareCanvas.h"}},
   {"curl/",   {"platform/", "app/", "tools/", "tests/app/"}},
   {"fontconfig/", {"platform/"}},
+  {"openssl/",  {"server/AesCbcUtil.cpp", "devserver/", "tests/server/", "bench/", "fuzz/"}},
 };
 // clang-format on
 
@@ -324,6 +326,9 @@ const EdgeCase kEdges[] = {
   {"tools/artgen/Output.cpp",              "SDL.h",                            true,  true},
   {"tests/app/UiRenderTest.cpp",           "SDL2/SDL_image.h",                 true,  true},
   {"board/scene/GameScene.cpp",            "vector",                           true,  true},
+  {"platform/CurlHttpClient.cpp",          "curl/curl.h",                      true,  true},
+  {"server/AesCbcUtil.cpp",               "openssl/evp.h",                    true,  true},
+  {"engine/core/Engine.cpp",               "engine/standins/FakeHttpClient.h", false, true},
 
   {"engine/ui/Button.cpp",                 "framework/bus/MsgDispatcher.h",    false, false},
   {"engine/ports/Device.h",                "engine/standins/FakeDevice.h",     false, false},
@@ -352,6 +357,11 @@ const EdgeCase kEdges[] = {
   {"board/scene/GameScene.cpp",            "SDL2/SDL.h",                       true,  false},
   {"engine/scene2d/Audio.cpp",             "SDL2/SDL_mixer.h",                 true,  false},
   {"framework/resources/ResourceMgr.cpp",  "curl/curl.h",                      true,  false},
+  {"server/CommHttpClient.cpp",           "curl/curl.h",                      true,  false},
+  {"server/AesCbcUtil.h",                 "openssl/evp.h",                    true,  false},
+  {"economy/DataManager.cpp",             "openssl/evp.h",                    true,  false},
+  {"server/CommHttpClient.cpp",           "engine/standins/FakeHttpClient.h", false, false},
+  {"server/CommHttpClient.cpp",           "platform/CurlHttpClient.h",        false, false},
   {"tests/board/scene/GameSceneTest.cpp",  "SDL2/SDL.h",                       true,  false},
   {"bench/RenderBench.cpp",                "SDL2/SDL.h",                       true,  false},
 };

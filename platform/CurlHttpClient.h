@@ -1,0 +1,38 @@
+#pragma once
+// The engine's HTTP client on libcurl's multi interface: transfers run without blocking and advance
+// when the engine polls once per frame, on the main thread; no threads of its own. Headers go out in
+// the given order exactly as given ("Expect:" is added so that a large body is sent at once, without
+// waiting for "100 Continue", and curl's own form Content-Type is removed when none is given); the
+// body goes out as raw bytes. TLS peers and host names are verified; only http and https are
+// allowed; redirects are not followed; no timeout is set.
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/ports/HttpClient.h"
+
+namespace platform {
+
+class CurlHttpClient : public engine::IHttpClient {
+ public:
+  CurlHttpClient();
+  /// Drops every transfer still running: no callback runs.
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  engine::HttpRequestId Start(engine::HttpRequest request, engine::HttpDone done) override;
+  void Cancel(engine::HttpRequestId id) override;
+  void Poll() override;
+  std::size_t PendingCount() const override;
+
+  /// Blocks for at most `milliseconds` until some transfer can make progress. For programs without a
+  /// frame loop (tools, tests of the adapter); the game never calls it.
+  void Wait(int milliseconds);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform
