@@ -186,14 +186,27 @@ struct BattleFacts {
   bool hasBar = false, hasCard = false, hasBannerLabel = false, hasCloud = false;
 };
 
-BattleFacts ReadBattle(const fs::path& sidecar) {
-  BattleFacts b;
+/// Reads a [left, top, right, bottom] rect; false when `v` is not one (null: not on show).
+bool ReadRect(const engine::JsonValue* v, std::array<double, 4>& out) {
+  if (v == nullptr || v->Items().size() != 4) return false;
+  for (size_t i = 0; i < 4; ++i) out[i] = *v->Items()[i].AsDouble();
+  return true;
+}
+
+/// A frame's sidecar document (null, with a failure, when it does not parse).
+engine::JsonValue ReadSidecar(const fs::path& sidecar) {
   std::ifstream in(sidecar);
   std::stringstream text;
   text << in.rdbuf();
   engine::JsonValue doc;
   std::string error;
-  EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
+  EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << sidecar << ": " << error;
+  return doc;
+}
+
+BattleFacts ReadBattle(const fs::path& sidecar) {
+  BattleFacts b;
+  const engine::JsonValue doc = ReadSidecar(sidecar);
   const engine::JsonValue* battle = doc.Find("battle");
   if (battle == nullptr) return b;
   b.level = static_cast<int>(*battle->Find("level")->AsInt64());
@@ -202,19 +215,14 @@ BattleFacts ReadBattle(const fs::path& sidecar) {
   b.enemyFill = *battle->Find("enemyFill")->AsDouble();
   b.card = battle->Find("card")->Text();
   b.cardTime = *battle->Find("cardTime")->AsDouble();
-  const auto rect = [](const engine::JsonValue* v, std::array<double, 4>& out) {
-    if (v == nullptr || v->Items().size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i) out[i] = *v->Items()[i].AsDouble();
-    return true;
-  };
-  b.hasBar = rect(battle->Find("enemyBar"), b.enemyBar);
-  b.hasCard = rect(battle->Find("cardRect"), b.cardRect);
+  b.hasBar = ReadRect(battle->Find("enemyBar"), b.enemyBar);
+  b.hasCard = ReadRect(battle->Find("cardRect"), b.cardRect);
   b.cardLabel = battle->Find("cardLabel")->Text();
   b.banner = battle->Find("banner")->Text();
   b.bannerProgress = *battle->Find("bannerProgress")->AsDouble();
   b.bannerLabel = battle->Find("bannerLabel")->Text();
-  b.hasBannerLabel = rect(battle->Find("bannerLabelRect"), b.bannerLabelRect);
-  b.hasCloud = rect(battle->Find("cloudRect"), b.cloudRect);
+  b.hasBannerLabel = ReadRect(battle->Find("bannerLabelRect"), b.bannerLabelRect);
+  b.hasCloud = ReadRect(battle->Find("cloudRect"), b.cloudRect);
   return b;
 }
 
@@ -383,19 +391,9 @@ struct BoardFacts {
 
 BoardFacts ReadBoard(const fs::path& sidecar) {
   BoardFacts b;
-  std::ifstream in(sidecar);
-  std::stringstream text;
-  text << in.rdbuf();
-  engine::JsonValue doc;
-  std::string error;
-  EXPECT_TRUE(engine::ParseJson(text.str(), doc, error)) << error;
-  const auto rect = [](const engine::JsonValue* v, std::array<double, 4>& out) {
-    if (v == nullptr || v->Items().size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i) out[i] = *v->Items()[i].AsDouble();
-    return true;
-  };
-  b.hasFrame = rect(doc.Find("frame"), b.frame);
-  b.hasHand = rect(doc.Find("hand"), b.hand);
+  const engine::JsonValue doc = ReadSidecar(sidecar);
+  b.hasFrame = ReadRect(doc.Find("frame"), b.frame);
+  b.hasHand = ReadRect(doc.Find("hand"), b.hand);
   b.locked = doc.Find("locked") != nullptr && doc.Find("locked")->BoolValue();
   if (const engine::JsonValue* cell = doc.Find("hintCell")) b.hintCell = static_cast<int>(*cell->AsInt64());
   return b;
