@@ -79,6 +79,13 @@ struct ScriptLine {
   std::string argument;
 };
 
+/// A cell of the 7 × 7 board, written as a whole number from 0 to 48.
+bool CellNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  return std::stoi(text) <= 48;
+}
+
 bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out, std::string& error) {
   std::ifstream in(file);
   if (!in) {
@@ -90,11 +97,13 @@ bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out,
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
     ScriptLine l;
+    std::string extra;
     if (!(words >> l.at >> l.command) || l.at < 0 ||
         (l.command != "tap" && l.command != "screenshot" && l.command != "quit" && l.command != "bot") ||
-        (l.command != "quit" && l.command != "bot" && !(words >> l.argument))) {
+        (l.command != "quit" && l.command != "bot" && !(words >> l.argument)) || (words >> extra) ||
+        (l.command == "tap" && !CellNumber(l.argument))) {
       error = file.string() + ":" + std::to_string(number) +
-              ": expected \"<seconds> tap <cell>\", "
+              ": expected \"<seconds> tap <cell>\" (a cell from 0 to 48), "
               "\"<seconds> screenshot <file>\", \"<seconds> bot\" or \"<seconds> quit\"";
       return false;
     }
@@ -260,7 +269,8 @@ std::string BattleFacts(const platform::SdlWindow& window) {
   // The level banner (start or won) on show, how far into its play, and its label.
   const engine::Node* banner = engine::Engine::Current()->Find("Battle/FullScreenAnim/MissionAnim");
   const auto* bannerAnim = banner != nullptr ? banner->GetComponent<engine::SkeletonAnimation>() : nullptr;
-  const auto played = bannerAnim != nullptr && banner->activeInHierarchy() ? bannerAnim->GetCurrent(0) : nullptr;
+  const auto played =
+      bannerAnim != nullptr && banner->activeInHierarchy() ? bannerAnim->GetCurrent(0) : nullptr;
   const engine::Node* label = banner != nullptr ? banner->Find("Label") : nullptr;
   out << ", \"banner\": \"" << (played ? played->animationName() : "") << "\", \"bannerProgress\": "
       << (played && played->animation() != nullptr && played->animation()->duration > 0
@@ -327,13 +337,9 @@ bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, con
   return static_cast<bool>(out);
 }
 
-int RunScript(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
-  std::vector<ScriptLine> script;
+int RunScript(const Options& o, const std::vector<ScriptLine>& script,
+              std::unique_ptr<platform::SdlWindow> window) {
   std::string error;
-  if (!LoadScript(o.script, script, error)) {
-    std::fprintf(stderr, "candrel: %s\n", error.c_str());
-    return 2;
-  }
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
@@ -464,6 +470,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (o.headless) return RunHeadless(o);
+  // A script is read before any window opens, so that a bad line is named at once.
+  std::vector<ScriptLine> script;
+  if (!o.script.empty() && !LoadScript(o.script, script, error)) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return 2;
+  }
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.
   platform::SdlTextSettings text;
   text.fontPath = o.font;
@@ -474,5 +486,5 @@ int main(int argc, char** argv) {
     o.bot = true;
     return RunHeadless(o);
   }
-  return o.script.empty() ? RunWindow(o, std::move(window)) : RunScript(o, std::move(window));
+  return o.script.empty() ? RunWindow(o, std::move(window)) : RunScript(o, script, std::move(window));
 }

@@ -602,10 +602,15 @@ TEST_F(WindowScript, TheSameSeedGivesTheSameFrames) {
 }
 
 TEST_F(WindowScript, ABadScriptIsRefusedWithItsLine) {
-  EXPECT_NE(Run(1, "0.1 jump 3\n"), 0);
-  std::ifstream in(dir.path() / "out.txt");
-  const std::string out((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(out.find("script.txt:1:"), std::string::npos) << out;
+  // Each bad line sits on line 2, after a good one; the run stops before any window opens.
+  for (const char* bad : {"0.1 jump 3", "0.1 tap foo", "0.1 tap 49", "0.1 tap -1", "0.1 tap 3 4",
+                          "0.1 quit now", "-1 bot", "0.1 screenshot"}) {
+    EXPECT_NE(Run(1, std::string("0 screenshot a.png\n") + bad + "\n"), 0) << bad;
+    std::ifstream in(dir.path() / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("script.txt:2:"), std::string::npos) << bad << ": " << out;
+    EXPECT_EQ(out.find("text: font"), std::string::npos) << bad << ": a window opened first";
+  }
 }
 
 }  // namespace
