@@ -132,7 +132,6 @@ void HeadlessBot::AfterFrame() {
   // Boosters that appeared on or left the grid since the last frame.
   std::vector<std::pair<engine::LifeRef, int>>& now = boostersNow_;
   now.clear();
-  if (cells_.size() != scene_.tileEntities.size()) cells_.assign(scene_.tileEntities.size(), CellMemo{});
   for (int i = 0; i < static_cast<int>(scene_.tileEntities.size()); ++i)
     if (const Booster* b = BoosterIn(i))
       now.emplace_back(scene_.tileEntities[i]->Life(), static_cast<int>(b->type));
@@ -147,23 +146,9 @@ void HeadlessBot::AfterFrame() {
   WatchBattle();
 }
 
-const Booster* HeadlessBot::BoosterIn(int idx) {
+const Booster* HeadlessBot::BoosterIn(int idx) const {
   const engine::Node* n = scene_.tileEntities[idx];
-  CellMemo& memo = cells_[idx];
-  if (n == nullptr) {
-    memo.node = 0;
-    return nullptr;
-  }
-  const size_t count = n->componentCount();
-  bool same = memo.node == n->InstanceId() && memo.count == count && count <= std::size(memo.components);
-  for (size_t k = 0; same && k < count; ++k) same = memo.components[k] == n->GetComponentAt(k)->InstanceId();
-  if (same) return memo.booster;
-  memo.node = n->InstanceId();
-  memo.count = count;
-  for (size_t k = 0; k < count && k < std::size(memo.components); ++k)
-    memo.components[k] = n->GetComponentAt(k)->InstanceId();
-  memo.booster = n->GetComponent<Booster>();
-  return memo.booster;
+  return n != nullptr ? n->GetComponent<Booster>() : nullptr;
 }
 
 std::string HeadlessBot::Summary() const {

@@ -53,16 +53,9 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   std::vector<std::pair<engine::LifeRef, int>> boostersSeen_;
   std::vector<std::pair<engine::LifeRef, int>> boostersNow_;  // kept for its capacity
   void WatchBattle();
-  /// The booster of the tile in a cell, or null; remembered per cell while the tile and its components
-  /// stay the same objects, so that a frame does not search every tile's components.
-  const Booster* BoosterIn(int idx);
-  struct CellMemo {
-    uint64_t node = 0;  // instance ids: never reused, so a match is the same object
-    uint64_t components[6] = {};
-    size_t count = 0;  // more components than fit: not remembered
-    const Booster* booster = nullptr;
-  };
-  std::vector<CellMemo> cells_;
+  /// The booster of the tile in a cell, or null (the node remembers its last lookup, so asking every
+  /// frame is cheap).
+  const Booster* BoosterIn(int idx) const;
 
   // Buffers of TapSomething, kept for their capacity.
   std::vector<int> boosterCells_, groupCells_;
