@@ -234,6 +234,8 @@ void RectTransform::SyncLocalPosition() {
   if (node() == nullptr) return;
   Node& n = *node();
   const Vec3 p = n.localPosition();
+  // Nothing moved it and nothing above changed since the last sync: it stands where it was written.
+  if (!n.layoutStale() && Same({p.x, p.y}, written_) && layout_.screen == ScreenSize(n)) return;
   SetPlacement(anchoredPosition(), {p.x, p.y});  // the pending move is now part of it: count it once
   Layout scratch;
   const Layout& layout = LayoutOf(n, scratch);
