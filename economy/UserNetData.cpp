@@ -14,6 +14,15 @@ constexpr IntField kCache21Fields[] = {{"killEnemyCount", &UserCache21::killEnem
 
 }  // namespace
 
+UserCache0& UserNetData::userCache0() {
+  if (!mUserCache0) mUserCache0.emplace();
+  return *mUserCache0;
+}
+
+void UserNetData::SetUserCache0(std::optional<UserCache0> record) {
+  mUserCache0 = record ? std::move(record) : std::optional<UserCache0>(UserCache0{});
+}
+
 UserCache21& UserNetData::userCache21() {
   if (!mUserCache21) mUserCache21.emplace();
   return *mUserCache21;

@@ -13,9 +13,14 @@ int64_t DesktopDevice::NowUnixMillis() const {
 }
 
 int32_t DesktopDevice::UtcOffsetSeconds() const {
-  const std::time_t now = std::time(nullptr);
+  return UtcOffsetSecondsAt(static_cast<int64_t>(std::time(nullptr)));
+}
+
+int32_t DesktopDevice::UtcOffsetSecondsAt(int64_t unixSeconds) const {
+  // The C library's zone rules (TZ or /etc/localtime); an instant it cannot convert reads as UTC.
+  const std::time_t at = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
-  localtime_r(&now, &local);
+  if (localtime_r(&at, &local) == nullptr) return 0;
   return static_cast<int32_t>(local.tm_gmtoff);
 }
 

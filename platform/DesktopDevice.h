@@ -10,6 +10,7 @@ class DesktopDevice : public engine::IDevice {
  public:
   int64_t NowUnixMillis() const override;
   int32_t UtcOffsetSeconds() const override;
+  int32_t UtcOffsetSecondsAt(int64_t unixSeconds) const override;
   std::string AppVersion() const override { return "1.0.0"; }
   int VersionCode() const override { return 1; }
   std::string PackageId() const override { return "com.candrel.game"; }

@@ -14,8 +14,11 @@ class IDevice {
   virtual ~IDevice() = default;
   /// Device wall time in milliseconds since the Unix epoch (UTC).
   virtual int64_t NowUnixMillis() const = 0;
-  /// Offset of the device's local time from UTC, in seconds.
+  /// Offset of the device's local time from UTC now, in seconds.
   virtual int32_t UtcOffsetSeconds() const = 0;
+  /// Offset from UTC, in seconds, that the device's time zone had (or will have) at the instant
+  /// `unixSeconds`, daylight saving included: what turns any server time into a local reading.
+  virtual int32_t UtcOffsetSecondsAt(int64_t unixSeconds) const = 0;
   virtual std::string AppVersion() const = 0;
   /// The build's whole-number version code (the store's version counter).
   virtual int VersionCode() const = 0;

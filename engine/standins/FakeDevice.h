@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/ports/Device.h"
@@ -17,6 +18,13 @@ class FakeDevice : public IDevice {
   /// test may still move it to jump the clock).
   int64_t nowUnixMillis = 1'766'000'000'000;  // a fixed December 2025 instant
   int32_t utcOffsetSeconds = 8 * 3600;
+  /// Daylight saving and other zone changes: from `fromUnixSeconds` on the offset is `offsetSeconds`.
+  /// Kept in time order; before the first one the offset is utcOffsetSeconds.
+  struct OffsetChange {
+    int64_t fromUnixSeconds = 0;
+    int32_t offsetSeconds = 0;
+  };
+  std::vector<OffsetChange> offsetChanges;
   std::string appVersion = "1.0.0";
   int versionCode = 1;
   std::string packageId = "com.candrel.game";
@@ -38,7 +46,18 @@ class FakeDevice : public IDevice {
     if (followed_ == nullptr) return nowUnixMillis;
     return nowUnixMillis + std::llround((followed_->realtimeSinceStartup - followedFrom_) * 1000.0);
   }
-  int32_t UtcOffsetSeconds() const override { return utcOffsetSeconds; }
+  int32_t UtcOffsetSeconds() const override {
+    const int64_t millis = NowUnixMillis();
+    return UtcOffsetSecondsAt(millis / 1000 - (millis % 1000 < 0 ? 1 : 0));
+  }
+  int32_t UtcOffsetSecondsAt(int64_t unixSeconds) const override {
+    int32_t offset = utcOffsetSeconds;
+    for (const OffsetChange& change : offsetChanges) {
+      if (change.fromUnixSeconds > unixSeconds) break;
+      offset = change.offsetSeconds;
+    }
+    return offset;
+  }
   std::string AppVersion() const override { return appVersion; }
   int VersionCode() const override { return versionCode; }
   std::string PackageId() const override { return packageId; }

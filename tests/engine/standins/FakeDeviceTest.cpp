@@ -59,4 +59,19 @@ TEST(FollowingClock, AnUnfollowedDeviceKeepsItsFixedInstant) {
   EXPECT_EQ(device.NowUnixMillis(), fixed);
 }
 
+TEST(FakeZone, OffsetChangesApplyFromTheirInstantOnAndTheOffsetNowFollowsTheClock) {
+  engine::FakeDevice device;
+  device.utcOffsetSeconds = 3600;
+  device.offsetChanges = {{1'000, 7200}, {2'000, 3600}};
+  EXPECT_EQ(device.UtcOffsetSecondsAt(999), 3600);
+  EXPECT_EQ(device.UtcOffsetSecondsAt(1'000), 7200);
+  EXPECT_EQ(device.UtcOffsetSecondsAt(1'999), 7200);
+  EXPECT_EQ(device.UtcOffsetSecondsAt(2'000), 3600);
+  device.nowUnixMillis = 1'500'000;
+  EXPECT_EQ(device.UtcOffsetSeconds(), 7200);
+  device.nowUnixMillis = -1;  // a millisecond before the epoch belongs to second −1
+  device.offsetChanges = {{0, 0}};
+  EXPECT_EQ(device.UtcOffsetSeconds(), 3600);
+}
+
 }  // namespace
