@@ -107,6 +107,9 @@ bool GameServer::Start(std::string& error) {
   }
   http_ = std::make_unique<httplib::Server>();
   http_->set_payload_max_length(kMaxBody);
+  // One request per connection: httplib looks at stop() only between keep-alive waits (seconds
+  // long), so an idle kept-alive connection would hold Stop up. Loopback connections cost nothing.
+  http_->set_keep_alive_max_count(1);
   Route();
   const int port = settings_.port == 0 ? http_->bind_to_any_port(kHost) : settings_.port;
   if (port <= 0 || (settings_.port != 0 && !http_->bind_to_port(kHost, settings_.port))) {
