@@ -75,7 +75,7 @@ const std::vector<Library> kLibraries = {
   {"fontconfig/", {"platform/"}},
   {"openssl/",  {"server/AesCbcUtil.cpp", "devserver/", "tests/server/", "bench/", "fuzz/"}},
   {"httplib",   {"devserver/"}},
-  {"sqlite3",   {"devserver/"}},
+  {"sqlite3",   {"devserver/", "tests/devserver/"}},
 };
 // clang-format on
 
