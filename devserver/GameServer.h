@@ -3,7 +3,8 @@
 // main thread never waits for it; SQLite storage; the client's wire format (Wire.h) and records.
 // Start opens the database, binds and returns once the server accepts connections; Stop (and the
 // destructor) cuts held-back answers short, lets the calls in progress finish and joins every thread.
-// The C++ API may be used from any thread; the calls run one at a time against the storage.
+// Start, Stop and the destructor belong to one thread (the owner's); the clock and fault setters may
+// be called from any thread at any time. The calls run one at a time against the storage.
 
 #include <atomic>
 #include <chrono>
