@@ -74,6 +74,8 @@ const std::vector<Library> kLibraries = {
   {"curl/",   {"platform/", "app/", "tools/", "tests/app/"}},
   {"fontconfig/", {"platform/"}},
   {"openssl/",  {"server/AesCbcUtil.cpp", "devserver/", "tests/server/", "bench/", "fuzz/"}},
+  {"httplib",   {"devserver/"}},
+  {"sqlite3",   {"devserver/", "tests/devserver/"}},
 };
 // clang-format on
 
@@ -328,6 +330,9 @@ const EdgeCase kEdges[] = {
   {"board/scene/GameScene.cpp",            "vector",                           true,  true},
   {"platform/CurlHttpClient.cpp",          "curl/curl.h",                      true,  true},
   {"server/AesCbcUtil.cpp",               "openssl/evp.h",                    true,  true},
+  {"devserver/GameServer.cpp",             "httplib.h",                        true,  true},
+  {"devserver/Storage.cpp",                "sqlite3.h",                        true,  true},
+  {"app/candrel-server.cpp",               "devserver/GameServer.h",           false, true},
   {"engine/core/Engine.cpp",               "engine/standins/FakeHttpClient.h", false, true},
 
   {"engine/ui/Button.cpp",                 "framework/bus/MsgDispatcher.h",    false, false},
@@ -345,6 +350,11 @@ const EdgeCase kEdges[] = {
   {"board/scene/GameScene.cpp",            "platform/SdlWindow.h",             false, false},
   {"battle/CombatControl.cpp",             "app/RegisterGame.h",               false, false},
   {"devserver/Storage.cpp",                "economy/DataManager.h",            false, false},
+  {"devserver/GameServer.cpp",             "platform/CurlHttpClient.h",        false, false},
+  {"server/CommHttpClient.cpp",            "devserver/GameServer.h",           false, false},
+  {"board/scene/GameScene.cpp",            "devserver/GameServer.h",           false, false},
+  {"server/CommHttpClient.cpp",            "httplib.h",                        true,  false},
+  {"economy/DataManager.cpp",              "sqlite3.h",                        true,  false},
   {"platform/SdlUi.cpp",                   "framework/bus/MsgDispatcher.h",    false, false},
   {"tools/artgen/Raster.cpp",              "framework/util/Pool.h",            false, false},
   {"bench/BoardBench.cpp",                 "tests/support/BoardWorld.h",       false, false},

@@ -1,0 +1,73 @@
+#pragma once
+// The game server's wire format as the server sees it, mirrored from the client's: request bodies
+// are Base64 AES-128-CBC ciphertexts of a request record's JSON, deciphered with the key of the
+// application the "app_id" header names; answers are BaseModel envelopes encrypted with the same
+// key and IV. The keys are settings handed in (ServerKeys); nothing here logs or echoes them.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/data/Json.h"
+#include "engine/data/JsonRecord.h"
+#include "server/AesCbcUtil.h"
+#include "server/BaseModel.h"
+
+namespace candrel::devserver {
+
+/// The server's failure codes (the envelope's "code"; 0 is success).
+namespace ServerCodes {
+inline constexpr int kOk = 0;
+inline constexpr int kBadRequest = 10000001;     // the body cannot be read: not Base64, wrong key, bad JSON
+inline constexpr int kBadParameters = 10000002;  // readable, but its values are not acceptable
+inline constexpr int kServerFailure = 10000009;  // the server could not complete the call (storage)
+}  // namespace ServerCodes
+
+/// The cipher settings: one IV for every message, one key per application id.
+struct ServerKeys {
+  std::string iv;
+  std::map<int, std::string> appKeys;
+
+  /// Empty when every key and the IV are usable; otherwise what is wrong (naming the application,
+  /// never the key).
+  std::string Problem() const;
+  /// The keys of the application named by the "app_id" header's text; nullopt when the text is not
+  /// a decimal id or names no application.
+  std::optional<CipherKeys> For(std::string_view appIdHeader, int& appId) const;
+};
+
+/// An answer's envelope, its data as a JSON value (null on failure).
+using Envelope = BaseModel<engine::JsonValue>;
+
+inline Envelope Failure(int code, std::string message) {
+  return Envelope{code, std::move(message), engine::JsonValue()};
+}
+
+template <class T>
+Envelope Success(const T& data) {
+  return Envelope{ServerCodes::kOk, "success", engine::ToJson(data)};
+}
+
+/// The body of an answer as it travels: the envelope's JSON, encrypted and Base64'd with `keys`.
+/// Nullopt only when the cipher refuses the keys, which ServerKeys::Problem rules out.
+std::optional<std::string> SealEnvelope(const Envelope& envelope, const CipherKeys& keys);
+
+/// A request body read into the record T; false with `problem` (for the log, quoting nothing of the
+/// body) when it is not Base64, does not decipher, or is not JSON of T's shape.
+template <class T>
+bool OpenRequest(std::string_view body, const CipherKeys& keys, T& out, std::string& problem) {
+  CipherResult plain = AesCbcUtil::Decipher(body, keys);
+  if (!plain) {
+    problem = plain.error;
+    return false;
+  }
+  std::string error;
+  if (!engine::FromJsonText(plain.text, out, error)) {
+    problem = "the deciphered body is not a request record: " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace candrel::devserver
