@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "server/AesCbcUtil.h"
-#include "server/Base64.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/Base64.h"
 
 namespace {
 

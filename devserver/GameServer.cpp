@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "devserver/UserCalls.h"
-#include "server/CommLoginRequest.h"
-#include "server/CommPaths.h"
+#include "server/records/CommLoginRequest.h"
+#include "server/transport/CommPaths.h"
 
 namespace candrel::devserver {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/data/Decimal.h"
-#include "server/ServerTimeResponse.h"
+#include "server/records/ServerTimeResponse.h"
 
 namespace candrel::devserver {
 namespace {

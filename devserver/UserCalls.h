@@ -9,8 +9,8 @@
 #include "devserver/ServerLog.h"
 #include "devserver/Storage.h"
 #include "devserver/Wire.h"
-#include "server/CommLoginRequest.h"
-#include "server/CommLoginResponse.h"
+#include "server/records/CommLoginRequest.h"
+#include "server/records/CommLoginResponse.h"
 
 namespace candrel::devserver {
 

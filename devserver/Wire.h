@@ -11,8 +11,8 @@
 
 #include "engine/data/Json.h"
 #include "engine/data/JsonRecord.h"
-#include "server/AesCbcUtil.h"
-#include "server/BaseModel.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/BaseModel.h"
 
 namespace candrel::devserver {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "framework/singletons/Singleton.h"
-#include "server/CommConfigBean.h"
-#include "server/CommConfigWithDraw.h"
-#include "server/CommLoginResponse.h"
+#include "server/records/CommConfigBean.h"
+#include "server/records/CommConfigWithDraw.h"
+#include "server/records/CommLoginResponse.h"
 
 namespace candrel {
 

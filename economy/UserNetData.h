@@ -10,7 +10,7 @@
 
 #include "engine/data/JsonRecord.h"
 #include "framework/singletons/Singleton.h"
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 namespace candrel {
 

@@ -16,9 +16,9 @@
 #include "engine/data/Decimal.h"
 #include "engine/data/JsonRecord.h"
 #include "fuzz/FuzzSupport.h"
-#include "server/AesCbcUtil.h"
-#include "server/Base64.h"
-#include "server/CommAnswer.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/Base64.h"
+#include "server/transport/CommAnswer.h"
 
 namespace fuzzanswer {
 

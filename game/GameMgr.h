@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/singletons/Singleton.h"
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 namespace candrel {
 

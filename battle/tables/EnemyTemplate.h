@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/tables/TemplateBase.h"
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 namespace candrel {
 

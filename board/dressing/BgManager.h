@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene2d/ClipRect2D.h"
 #include "framework/bus/MsgDispatcher.h"
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 namespace engine {
 class Node;

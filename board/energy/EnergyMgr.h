@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "framework/bus/IMsgReceiver.h"
 #include "framework/singletons/Singleton.h"
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 namespace engine {
 class ComponentRegistry;

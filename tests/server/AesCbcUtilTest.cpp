@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/singletons/ProcessState.h"
-#include "server/AesCbcUtil.h"
-#include "server/Base64.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/Base64.h"
 
 namespace {
 

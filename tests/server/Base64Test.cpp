@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Base64.h"
+#include "server/transport/Base64.h"
 
 namespace {
 

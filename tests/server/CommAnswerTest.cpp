@@ -6,9 +6,9 @@
 
 #include "engine/data/Decimal.h"
 #include "engine/data/JsonRecord.h"
-#include "server/AesCbcUtil.h"
-#include "server/BaseModel.h"
-#include "server/CommAnswer.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/BaseModel.h"
+#include "server/transport/CommAnswer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The server calls headless: the engine's fake HTTP client stands for the game server and answers
 // through the real cipher and envelope.
 
-#include "server/CommHttpClient.h"
+#include "server/transport/CommHttpClient.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "server/AesCbcUtil.h"
-#include "server/CommUrl.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/CommUrl.h"
 
 namespace {
 

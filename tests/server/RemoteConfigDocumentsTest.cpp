@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/data/JsonRecord.h"
-#include "server/CommChallenge.h"
-#include "server/CommConfigBean.h"
-#include "server/CommConfigWithDraw.h"
-#include "server/CommLoginResponse.h"
+#include "server/records/CommChallenge.h"
+#include "server/records/CommConfigBean.h"
+#include "server/records/CommConfigWithDraw.h"
+#include "server/records/CommLoginResponse.h"
 #include "support/LogCapture.h"
 #include "support/ServerTestFiles.h"
 

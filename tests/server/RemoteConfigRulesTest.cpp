@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/data/JsonRecord.h"
-#include "server/CommConfigBean.h"
-#include "server/CommConfigWithDraw.h"
+#include "server/records/CommConfigBean.h"
+#include "server/records/CommConfigWithDraw.h"
 #include "support/LogCapture.h"
 
 namespace {

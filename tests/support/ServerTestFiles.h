@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 #include "support/SourceFile.h"
 
 namespace servertest {

@@ -17,8 +17,8 @@
 #include "engine/core/Object.h"
 #include "engine/ports/HttpClient.h"
 #include "framework/singletons/SingletonGetMono.h"
-#include "server/AesCbcUtil.h"
-#include "server/CommAnswer.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/CommAnswer.h"
 
 namespace candrel {
 

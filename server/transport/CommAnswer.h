@@ -18,7 +18,7 @@
 
 #include "engine/data/Json.h"
 #include "engine/data/JsonRecord.h"
-#include "server/AesCbcUtil.h"
+#include "server/transport/AesCbcUtil.h"
 
 namespace candrel {
 

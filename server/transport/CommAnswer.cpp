@@ -1,6 +1,6 @@
-#include "server/CommAnswer.h"
+#include "server/transport/CommAnswer.h"
 
-#include "server/BaseModel.h"
+#include "server/transport/BaseModel.h"
 
 namespace candrel {
 namespace {

@@ -2,11 +2,11 @@
 // failure of its method on the next frame, as if no answer had come, and the log says why. Neither
 // the keys, the request text nor the answer's body is ever logged.
 
-#include "server/CommHttpClient.h"
+#include "server/transport/CommHttpClient.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "server/CommUrl.h"
+#include "server/transport/CommUrl.h"
 
 namespace candrel {
 namespace {

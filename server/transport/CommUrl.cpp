@@ -1,4 +1,4 @@
-#include "server/CommUrl.h"
+#include "server/transport/CommUrl.h"
 
 namespace candrel {
 

@@ -1,4 +1,4 @@
-#include "server/Base64.h"
+#include "server/transport/Base64.h"
 
 #include <array>
 #include <cstdint>

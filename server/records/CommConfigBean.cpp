@@ -1,4 +1,4 @@
-#include "server/CommConfigBean.h"
+#include "server/records/CommConfigBean.h"
 
 #include <algorithm>
 #include <charconv>

@@ -3,7 +3,7 @@
 // refused before decryption unless it is a whole, non-empty number of blocks, so EVP never sees input
 // it could misread. The held keys are process-wide state with a registered reset.
 
-#include "server/AesCbcUtil.h"
+#include "server/transport/AesCbcUtil.h"
 
 #include <openssl/evp.h>
 
@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "framework/singletons/ProcessState.h"
-#include "server/Base64.h"
+#include "server/transport/Base64.h"
 
 namespace candrel {
 namespace {
