@@ -84,7 +84,7 @@ void UiDrawList::Visit(Node& node, const UiFrame* parent, State state) {
   if (graphics[0] == nullptr && mask != nullptr) emit(nullptr);
   UiFrame childFrame = frame;
   for (Graphic* g : graphics) {
-    const auto* skeleton = dynamic_cast<const SkeletonAnimation*>(g);
+    const auto* skeleton = g != nullptr ? ComponentAs<SkeletonAnimation>(g) : nullptr;
     if (skeleton == nullptr || !skeleton->poseMovesChildren) continue;
     // The children move, turn, scale and fade with the picture, about the rect's centre as it does.
     const SkeletonPose pose = PoseOf(*skeleton);
