@@ -14,7 +14,6 @@
 #include "engine/core/Node.h"
 #include "engine/scene2d/Skeleton.h"
 #include "engine/time/Tween.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/audio/SoundManager.h"
 
 namespace candrel {
@@ -59,9 +58,6 @@ void LickDog::Start() {
     Arrive();
     return;
   }
-  // The effect was made this frame: its places are laid out at the end of the frame, so the
-  // place to run to is laid out now, or the dog would run to the effect's origin instead.
-  if (auto* rect = lickPos->GetComponent<engine::RectTransform>()) rect->SyncLocalPosition();
   engine::Handle<LickDog> self(this);
   engine::DOMove(node(), lickPos->position(), kRunTime).OnComplete([self] {
     if (LickDog* dog = self.Get()) dog->Arrive();

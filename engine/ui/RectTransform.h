@@ -87,6 +87,9 @@ class RectTransform : public Component {
   bool Configure(const JsonValue& settings, std::string& error) override;
 
  protected:
+  // A rect made this frame is laid out at once, so that its node's position is right before the
+  // first LateUpdate (a sibling's Start may already read it).
+  void Awake() override { SyncLocalPosition(); }
   void LateUpdate() override { SyncLocalPosition(); }
 
  private:

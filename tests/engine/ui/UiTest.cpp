@@ -179,6 +179,19 @@ TEST_F(Ui, NodePositionsReadAsCanvasPixelsAndMovesShiftTheAnchoredPosition) {
   EXPECT_NEAR(rt->canvasPosition().x, 500, 1e-3);
   EXPECT_NEAR(rt->canvasPosition().y, 500, 1e-3);
   EXPECT_NEAR(n->position().y, 500, 1e-3);
+
+  // A rect made from a document stands in place at once, before the frame's end lays it out.
+  engine::JsonValue doc;
+  std::string error;
+  ASSERT_TRUE(engine::ParseJson(R"({"name": "Made", "components": [{"$type": "RectTransform",
+      "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [40, -60]}]})",
+                                doc, error))
+      << error;
+  auto tree = engine.resources().BuildTree(doc, error);
+  ASSERT_NE(tree, nullptr) << error;
+  engine::Node* made = engine.Adopt(std::move(tree), canvas);
+  EXPECT_NEAR(made->position().x, 40, 1e-3);
+  EXPECT_NEAR(made->position().y, 1860, 1e-3);
 }
 
 TEST_F(Ui, MoveTweensOnRectTransformsGoStraightToWhereTheyAreSentAcrossFrames) {
