@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/data/Json.h"
+
 #include "framework/singletons/Singleton.h"
 
 namespace candrel {
@@ -19,6 +21,13 @@ class DotManager : public FrameWork::Singleton<DotManager> {
   void sendAf(std::string_view name, std::string_view properties);
   /// Starts the analytics service's duration timer for the event `name`.
   void TimeEvent(std::string_view name);
+
+  /// Names the player (the server's user id) in both services.
+  void Login(std::string_view userId);
+  /// Sets the user property `key` to `value`.
+  void userSet(std::string_view key, engine::JsonValue value);
+  /// Sets the user property `key` to `value` unless it has a value already.
+  void UserSetOnce(std::string_view key, engine::JsonValue value);
 
  private:
   friend class FrameWork::Singleton<DotManager>;

@@ -5,6 +5,16 @@
 
 namespace candrel {
 
+std::optional<std::string> SdkManager::getUdd() {
+  engine::Engine* e = engine::Engine::Current();
+  return e != nullptr ? e->nativeBridge().GetUdd() : std::nullopt;
+}
+
+std::string SdkManager::getAndroidId() {
+  engine::Engine* e = engine::Engine::Current();
+  return e != nullptr ? e->nativeBridge().GetAndroidId() : std::string();
+}
+
 void SdkManager::vibrator(int64_t time) {
   engine::Engine* e = engine::Engine::Current();
   if (e == nullptr) return;

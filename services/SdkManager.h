@@ -1,7 +1,9 @@
 #pragma once
-// Calls into the app's native side: vibration.
+// Calls into the app's native side: vibration, the device's ids.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "framework/singletons/Singleton.h"
 
@@ -16,6 +18,10 @@ class SdkManager : public FrameWork::Singleton<SdkManager> {
 
   /// A vibration of `time` milliseconds, only while the player's vibration switch is on.
   void vibrator(int64_t time);
+  /// The device fingerprint id of the anti-fraud service; none when the call fails.
+  std::optional<std::string> getUdd();
+  /// The system's per-device id.
+  std::string getAndroidId();
 
  private:
   friend class FrameWork::Singleton<SdkManager>;

@@ -19,8 +19,14 @@ class RecordingAnalytics : public IAnalyticsSdk {
     events.Add({std::string(event), std::string(properties)});
   }
   void TimeEvent(std::string_view event) override { timedEvents.Add(std::string(event)); }
+  void Login(std::string_view accountId) override { accountIds.Add(std::string(accountId)); }
+  void UserSet(std::string_view properties) override { userSets.Add(std::string(properties)); }
+  void UserSetOnce(std::string_view properties) override { userSetOnces.Add(std::string(properties)); }
   RecentLog<Event> events;
   RecentLog<std::string> timedEvents;
+  RecentLog<std::string> accountIds;
+  RecentLog<std::string> userSets;      // the properties' texts, in order
+  RecentLog<std::string> userSetOnces;  // likewise
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ class RecordingAttribution : public IAttributionSdk {
   void TrackEvent(std::string_view event, std::string_view properties) override {
     events.Add({std::string(event), std::string(properties)});
   }
+  void SetCustomerUserId(std::string_view userId) override { customerUserIds.Add(std::string(userId)); }
   RecentLog<RecordingAnalytics::Event> events;
+  RecentLog<std::string> customerUserIds;
 };
 
 }  // namespace engine
