@@ -2,8 +2,12 @@
 // The one place that knows the game server's calls. Each operation fills its request record from its
 // arguments and the stored user record, sends it through CommHttpClient (encrypted, in the envelope)
 // and, when the answer comes, updates the stored user record and calls its caller back, on the main
-// thread. A callback given an `owner` runs only while the owner lives. User ids come from the stored
-// user record (DataManager::UserInfo), the application id from CommHttpClient's current server.
+// thread. A callback given an `owner` runs only while the owner lives; the manager's own handling of
+// an answer (the stored user record, analytics) happens whether it does or not, so a server-confirmed
+// change is never lost with a closed dialog. User ids come from the stored user record
+// (DataManager::UserInfo), the application id from CommHttpClient's current server. Without a
+// CommHttpClient nothing is sent and the call fails at once: reported as "http_网络错误" by the
+// calls that report failures, the device's time for GetServerDate, silence for the silent ones.
 
 #include <cstdint>
 #include <functional>
