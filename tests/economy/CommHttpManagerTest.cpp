@@ -591,6 +591,22 @@ TEST_F(ServerRewardTest, AGrantedRewardIsStoredAndCountedInWholeCoupons) {
   EXPECT_TRUE(Toasts().empty());
 }
 
+TEST_F(ServerRewardTest, AnAmountBeyondACouponCountIsRefusedButTheServersRecordIsKept) {
+  Serve("en/get/server_reward",
+        Ok(R"({"isValid":true,"money":300000,"user_info":)" + UserJson(1001, "300000.00") + "}"));
+  std::vector<std::string> handed;
+  testsupport::LogCapture log;
+  calls().GetServerReward(
+      "2", 1,
+      [&](std::optional<candrel::ServerRewardInfo> info) { handed.push_back(info ? "info" : "null"); },
+      Decimal());
+  Answer();
+  EXPECT_EQ(handed, std::vector<std::string>{"null"});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"请求错误:奖励无效"});
+  EXPECT_EQ(stored().money, Decimal(300000));
+  EXPECT_TRUE(log.Contains("does not fit a coupon count"));
+}
+
 TEST_F(CommHttpManagerTest, ACallbackWhoseOwnerDiedNeverRunsButTheAnswerStillCounts) {
   Serve("en/user/login", Ok(UserJson(5005, "0.50")));
   Serve("en/get/server_reward",
