@@ -2,8 +2,12 @@
 // The one place that knows the game server's calls. Each operation fills its request record from its
 // arguments and the stored user record, sends it through CommHttpClient (encrypted, in the envelope)
 // and, when the answer comes, updates the stored user record and calls its caller back, on the main
-// thread. A callback given an `owner` runs only while the owner lives. User ids come from the stored
-// user record (DataManager::UserInfo), the application id from CommHttpClient's current server.
+// thread. A callback given an `owner` runs only while the owner lives; the manager's own handling of
+// an answer (the stored user record, analytics) happens whether it does or not, so a server-confirmed
+// change is never lost with a closed dialog. User ids come from the stored user record
+// (DataManager::UserInfo), the application id from CommHttpClient's current server. Without a
+// CommHttpClient nothing is sent and the call fails at once: reported as "http_网络错误" by the
+// calls that report failures, the device's time for GetServerDate, silence for the silent ones.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +46,8 @@ class CommHttpManager : public FrameWork::Singleton<CommHttpManager> {
   int appId() const;
 
   /// The version text's pieces joined without their dots, read as a decimal integer ("1.2.3" → 123,
-  /// "1.10.0" → 1100); 0 when the text has no digits or the number does not fit.
+  /// "1.10.0" → 1100); reading stops at the first character that is neither digit nor dot ("1.2.3-beta"
+  /// → 123); 0 when the text has no digits or the number does not fit.
   static int getVersionCode(std::string_view versionText);
   /// The application's own version code (from the engine's application version).
   int getVersionCode() const;
@@ -59,7 +64,8 @@ class CommHttpManager : public FrameWork::Singleton<CommHttpManager> {
   /// Fetches the configuration document `configKey` and hands it over read as T. Silent on failure: a
   /// failed call or a document that does not read as T (logged) calls nothing back.
   template <class T>
-  void getConfig(std::string_view configKey, std::function<void(T)> action, const engine::Object* owner = nullptr) {
+  void getConfig(std::string_view configKey, std::function<void(T)> action,
+                 const engine::Object* owner = nullptr) {
     GetConfigText(
         configKey,
         [action = std::move(action), key = std::string(configKey)](const std::string& value) {
@@ -104,7 +110,8 @@ class CommHttpManager : public FrameWork::Singleton<CommHttpManager> {
 
   /// The server's time as a local date-time; the device's local time when the call fails. `action`
   /// runs exactly once (unless its owner dies first).
-  void GetServerDate(std::function<void(const DateTime& serverTime)> action, const engine::Object* owner = nullptr);
+  void GetServerDate(std::function<void(const DateTime& serverTime)> action,
+                     const engine::Object* owner = nullptr);
 
   /// Resets the account: the whole of it for a new user, otherwise the balance fields after the local
   /// saved data is reset. A confirmed reset clears the saved preferences and quits the application.
@@ -118,7 +125,8 @@ class CommHttpManager : public FrameWork::Singleton<CommHttpManager> {
   /// The server's check of the last rewarded video impression.
   void checkAd(CommCallback<CheckAdInfo> action, int isMoney, const engine::Object* owner = nullptr);
   /// A red packet amount granted by the server; none (after a toast) when it is refused or fails.
-  void GetServerReward(std::string_view type, int id, std::function<void(std::optional<ServerRewardInfo> info)> action,
+  void GetServerReward(std::string_view type, int id,
+                       std::function<void(std::optional<ServerRewardInfo> info)> action,
                        const engine::Decimal& money, const engine::Object* owner = nullptr);
 
  private:
