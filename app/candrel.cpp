@@ -53,6 +53,7 @@
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/tables/LanguageUtil.h"
 #include "framework/tables/TemplateMgr.h"
+#include "framework/util/ApplicationQuit.h"
 #include "game/GameMgr.h"
 #include "platform/DesktopDevice.h"
 #include "platform/SdlAudio.h"
@@ -408,7 +409,13 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   candrel::FrameStats stats(o.stats);
   Uint64 last = SDL_GetTicks64();
   double owed = 0;
-  while (window->PumpEvents(engine)) {
+  // A confirmed account reset ends the game.
+  bool quitRequested = false;
+  candrel::ApplicationQuit::SetHandler([&quitRequested] { quitRequested = true; });
+  struct QuitHandlerScope {
+    ~QuitHandlerScope() { candrel::ApplicationQuit::SetHandler({}); }
+  } quitHandlerScope;
+  while (!quitRequested && window->PumpEvents(engine)) {
     const Uint64 now = SDL_GetTicks64();
     owed = std::min(owed + (now - last) / 1000.0 * o.speed, 0.25);
     last = now;
