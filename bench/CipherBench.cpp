@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
-#include "RawEvp.h"
+#include "bench/RawEvp.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/Base64.h"
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "RawEvp.h"
+#include "bench/RawEvp.h"
 #include "devserver/Wire.h"
 #include "economy/GameSettings.h"
 #include "engine/data/Json.h"

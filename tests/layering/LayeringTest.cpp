@@ -341,7 +341,7 @@ const EdgeCase kEdges[] = {
   {"engine/core/Node.cpp",                 "engine/standins/RecordingAudio.h", false, false},
   {"framework/tables/Tables.cpp",          "server/records/CommConfigBean.h",          false, false},
   {"server/records/CommConfigBean.cpp",            "economy/DataManager.h",            false, false},
-  {"economy/DataManager.cpp",              "services/DotManager.h",            false, false},
+  {"economy/DataManager.cpp",              "services/DotManager.h",            false, true},
   {"services/DotManager.cpp",              "economy/DataManager.h",            false, false},
   {"services/SdkManager.cpp",              "game/GameMgr.h",                   false, false},
   {"game/GameMgr.cpp",                     "board/scene/GameScene.h",          false, false},
