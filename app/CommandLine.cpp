@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "economy/GameSettings.h"
+
 namespace candrel {
 namespace {
 
@@ -44,7 +46,7 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script" && a != "--font" && a != "--window") {
+        a != "--script" && a != "--font" && a != "--window" && a != "--server") {
       error = (a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a + "'";
       return false;
     }
@@ -79,6 +81,9 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
         error = "--window expects WIDTHxHEIGHT, each from 64 to 8192";
       o.windowWidth = w;
       o.windowHeight = h;
+    } else if (a == "--server") {
+      o.server = v;
+      if (std::string problem = BaseUrlProblem(o.server); !problem.empty()) error = "--server: " + problem;
     } else {
       o.font = v;
     }
@@ -113,6 +118,11 @@ options:
   --stats            when the run ends, print the main thread's CPU time per frame (p50, p99) and
                      the memory used
   --report           headless: after the summary, print the game seconds played per CPU second
+  --server URL       the game server to talk to, e.g. https://game.example.com (default: the local
+                     server, started in the game on 127.0.0.1); plain http only for 127.0.0.1 and
+                     localhost. Other server settings: data/settings.json, overridden by
+                     settings.json in the user data folder ($XDG_DATA_HOME/candrel, else
+                     ~/.local/share/candrel)
 
 script (--script FILE): one command per line, "<seconds> <command>", done when the game time reaches
 <seconds>; lines may come in any order; empty lines and lines starting with # are skipped, and the

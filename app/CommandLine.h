@@ -25,6 +25,7 @@ struct Options {
   std::string font;                       // empty: found through fontconfig
   bool stats = false;                     // report frame costs and memory when the run ends
   int windowWidth = 0, windowHeight = 0;  // the window's size in screen points; 0: the default
+  std::string server;  // the game server's base URL; empty: the local server, started in-process
 };
 
 /// Reads argv[1..argc) into `o`. False with `error` set (naming the option) on the first unknown

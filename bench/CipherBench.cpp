@@ -2,11 +2,9 @@
 // Base64) and Decipher against bare EVP calls on the same bytes, which set the floor; the difference
 // is Base64, the size checks and the copies.
 #include <benchmark/benchmark.h>
-#include <openssl/evp.h>
-
-#include <memory>
 #include <string>
 
+#include "bench/RawEvp.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/Base64.h"
 
@@ -28,21 +26,8 @@ const std::string& Document() {
   return text;
 }
 
-using Context = std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)>;
-
 std::string RawEvp(bool encrypt, const std::string& input) {
-  Context context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  const auto* key = reinterpret_cast<const unsigned char*>(kKeys.key.data());
-  const auto* iv = reinterpret_cast<const unsigned char*>(kKeys.iv.data());
-  EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, key, iv, encrypt ? 1 : 0);
-  std::string out(input.size() + 16, '\0');
-  int written = 0, last = 0;
-  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-  EVP_CipherUpdate(context.get(), bytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                   static_cast<int>(input.size()));
-  EVP_CipherFinal_ex(context.get(), bytes + written, &last);
-  out.resize(static_cast<std::size_t>(written + last));
-  return out;
+  return benchsupport::RawEvp(encrypt, input, kKeys);
 }
 
 void BM_EncryptToBase64_10KB(benchmark::State& state) {

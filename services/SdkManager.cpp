@@ -18,8 +18,7 @@ std::string SdkManager::getAndroidId() {
 void SdkManager::vibrator(int64_t time) {
   engine::Engine* e = engine::Engine::Current();
   if (e == nullptr) return;
-  // The vibration switch is stored inverted under "key_shock": 0 (the default) means on.
-  if (ProfileManager::Instance()->GetInt("key_shock", 0) != 0) return;
+  if (!ProfileManager::Instance()->ShockState()) return;
   e->nativeBridge().Vibrate(time);
 }
 

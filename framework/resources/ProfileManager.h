@@ -40,6 +40,9 @@ class ProfileManager : public SingletonMono<ProfileManager> {
   /// Music on ("MusicState", default on).
   bool MusicState() const { return GetBoolean("MusicState", true); }
   void SetMusicState(bool on) { SaveBoolean("MusicState", on); }
+  /// Vibration on ("key_shock", stored inverted: 0, the default, is on and 1 is off).
+  bool ShockState() const { return GetInt("key_shock", 0) == 0; }
+  void SetShockState(bool on) { SaveInt("key_shock", on ? 0 : 1); }
   /// True selects the production server ("ServerRelease", default on).
   bool ServerRelease() const { return GetBoolean("ServerRelease", true); }
   void SetServerRelease(bool release) { SaveBoolean("ServerRelease", release); }

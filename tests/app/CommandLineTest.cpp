@@ -31,11 +31,17 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
 TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   candrel::Options o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless",   "--bot", "--stats",  "--report",
-                     "--seconds",    "2.5",   "--seed",   "18446744073709551615",
-                     "--speed",      "3",     "--data",   "d",
-                     "--screenshot", "s.png", "--script", "run.txt",
-                     "--font",       "f.ttf", "--window", "540x1170"},
+  ASSERT_TRUE(Parse({"--headless",   "--bot",
+                     "--stats",      "--report",
+                     "--seconds",    "2.5",
+                     "--seed",       "18446744073709551615",
+                     "--speed",      "3",
+                     "--data",       "d",
+                     "--screenshot", "s.png",
+                     "--script",     "run.txt",
+                     "--font",       "f.ttf",
+                     "--window",     "540x1170",
+                     "--server",     "https://game.candrel.example:8443"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven && o.seedGiven);
@@ -49,6 +55,7 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   EXPECT_EQ(o.font, "f.ttf");
   EXPECT_EQ(o.windowWidth, 540);
   EXPECT_EQ(o.windowHeight, 1170);
+  EXPECT_EQ(o.server, "https://game.candrel.example:8443");
 }
 
 TEST(CommandLine, HelpStopsTheReadingWhereverItStands) {
@@ -84,6 +91,12 @@ TEST(CommandLine, BadArgumentsAreRefusedByName) {
       {{"--window", "540"}, "--window expects WIDTHxHEIGHT"},
       {{"--window", "540x1170x2"}, "--window expects WIDTHxHEIGHT"},
       {{"--window", "32x960"}, "--window expects WIDTHxHEIGHT"},
+      {{"--server"}, "--server needs a value"},
+      {{"--server", "game.candrel.example"}, "--server: expected an http:// or https:// address"},
+      {{"--server", "http://game.candrel.example"},
+       "--server: \"http://game.candrel.example\": plain http is only"},
+      {{"--server", "https://game.candrel.example?debug=1"},
+       "--server: \"https://game.candrel.example?debug=1\" holds"},
   };
   for (const auto& c : cases) {
     candrel::Options o;
@@ -107,12 +120,13 @@ TEST(CommandLine, TheHelpListsEveryOptionAndOnlyOptionsThatAreRead) {
   }
   const std::set<std::string> accepted = {"-h",     "--help",  "--headless", "--bot",        "--seconds",
                                           "--seed", "--speed", "--data",     "--screenshot", "--script",
-                                          "--font", "--stats", "--report",   "--window"};
+                                          "--font", "--stats", "--report",   "--window",     "--server"};
   EXPECT_EQ(listed, accepted);
   for (const std::string& name : listed) {
     candrel::Options o;
     std::string error;
-    EXPECT_TRUE(Parse({name}, o, error) || Parse({name, "1"}, o, error) || Parse({name, "540x960"}, o, error))
+    EXPECT_TRUE(Parse({name}, o, error) || Parse({name, "1"}, o, error) ||
+                Parse({name, "540x960"}, o, error) || Parse({name, "http://127.0.0.1:8072"}, o, error))
         << name << ": " << error;
   }
   for (const char* line : {"0.5 tap 24", "screenshot a.png", "0.5 bot", "2.0 quit"})

@@ -1,0 +1,53 @@
+#pragma once
+// The deployment settings: which game servers the client talks to and with which application ids and
+// keys, the package id it names itself by, and the addresses shown to the player (support e-mail,
+// user agreement, privacy policy). They come from data/settings.json, laid over by the player's
+// settings file and then the command line; a document may give any subset of the keys, and what it
+// leaves out keeps the value from below. Nothing here logs, echoes or saves a key or the IV: errors
+// name the field, never its value.
+
+#include <string>
+#include <string_view>
+
+#include "engine/data/JsonRecord.h"
+
+namespace candrel {
+
+/// One deployment of the game server.
+struct ServerSettings {
+  std::string url;  // the server's origin, "https://host[:port]"; plain http only on 127.0.0.1 or localhost
+  int app_id = 0;   // the application id the server knows this game by
+  std::string key;  // the application's cipher key: 16 lowercase hexadecimal characters
+};
+ENGINE_JSON_RECORD(ServerSettings, url, app_id, key)
+
+struct GameSettings {
+  ServerSettings release;      // the production server (saved switch ServerRelease on)
+  ServerSettings test;         // the test server
+  std::string iv;              // the cipher's IV, shared by both servers: 16 decimal digits
+  std::string package_id;      // sent as "Pkg-Name"; empty: the platform's own package id
+  std::string support_email;   // shown to refused players and behind the settings dialog's mail button
+  std::string user_agreement;  // web address of the user agreement
+  std::string privacy_policy;  // web address of the privacy policy
+  /// When set, the base URL of whichever server is in use (the command line's --server, or the
+  /// in-process local server's address).
+  std::string server_url;
+};
+ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
+                   server_url)
+
+/// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
+/// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise
+/// what is wrong with it (the URL is not secret, so it may be quoted).
+std::string BaseUrlProblem(std::string_view url);
+
+/// Empty when every setting is usable; otherwise the first problem, "field: what is wrong".
+std::string SettingsProblem(const GameSettings& settings);
+
+/// Lays the JSON document `text` over `settings`: the keys it gives replace those values, the rest
+/// stay. The result must be usable as a whole. On failure `settings` is untouched and `error` says
+/// "<source>: <field path>: what is wrong" (or the JSON syntax error), never quoting a key or the IV.
+bool LayGameSettings(std::string_view text, std::string_view source, GameSettings& settings,
+                     std::string& error);
+
+}  // namespace candrel
