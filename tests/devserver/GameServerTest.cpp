@@ -65,6 +65,7 @@ GameServerSettings Settings(std::string database, ServerLogCapture& log) {
   settings.keys.iv = kKeys.iv;
   settings.keys.appKeys = {{kAppId, kKeys.key}, {66, "a5f0c9e2a7b3d814"}};
   settings.log = log.Sink();
+  settings.configFolder = CANDREL_SOURCE_DIR "/data/server";
   return settings;
 }
 
