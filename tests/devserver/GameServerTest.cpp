@@ -4,6 +4,8 @@
 
 #include "devserver/GameServer.h"
 
+#include "DevServerFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,143 +27,7 @@
 
 namespace {
 
-using candrel::AesCbcUtil;
-using candrel::CommHttpClient;
-using candrel::CommLoginResponse;
-using candrel::ServerTimeResponse;
-using candrel::devserver::Fault;
-using candrel::devserver::GameServer;
-using candrel::devserver::GameServerSettings;
-namespace CommPaths = candrel::CommPaths;
-
-constexpr int kAppId = 72;
-const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
-const candrel::CipherKeys kOtherKey{"0123456789abcdef", "1029384756473829"};
-constexpr std::int64_t kNoon = 1735056000;
-constexpr int kFrameBound = 3000;
-
-// The server's log entries, from its threads.
-class ServerLogCapture {
- public:
-  candrel::devserver::ServerLogSink Sink() {
-    return [this](engine::LogLevel, std::string_view text) {
-      std::lock_guard lock(mutex_);
-      entries_.emplace_back(text);
-    };
-  }
-  std::vector<std::string> Entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> entries_;
-};
-
-GameServerSettings Settings(std::string database, ServerLogCapture& log) {
-  GameServerSettings settings;
-  settings.database = std::move(database);
-  settings.keys.iv = kKeys.iv;
-  settings.keys.appKeys = {{kAppId, kKeys.key}, {66, "a5f0c9e2a7b3d814"}};
-  settings.log = log.Sink();
-  settings.configFolder = CANDREL_SOURCE_DIR "/data/server";
-  return settings;
-}
-
-std::string LoginJson(const std::string& deviceId) {
-  candrel::CommLoginRequest request;
-  request.app_id = kAppId;
-  request.device_id = deviceId;
-  request.country = "cn";
-  request.adid = "";
-  request.app_version = "201";
-  return engine::ToJsonText(request);
-}
-
-// One callback's outcome.
-template <class T>
-struct Outcome {
-  bool arrived = false;
-  bool success = false;
-  std::string message;
-  std::optional<T> data;
-
-  candrel::CommCallback<T> Callback() {
-    return [this](bool ok, const std::string& text, std::optional<T> result) {
-      arrived = true;
-      success = ok;
-      message = text;
-      data = std::move(result);
-    };
-  }
-};
-
-class DevServer : public ::testing::Test {
- protected:
-  DevServer() : engine_(EngineSettings()) {
-    client_ = engine_.CreateNode("CommHttpClient")->AddComponent<CommHttpClient>();
-  }
-  void SetUp() override {
-    ASSERT_EQ(AesCbcUtil::SetKeys(kKeys), "");
-    StartServer(":memory:");
-  }
-
-  engine::EngineSettings EngineSettings() {
-    engine::EngineSettings s;
-    auto curl = std::make_unique<platform::CurlHttpClient>();
-    curl_ = curl.get();
-    s.http = std::move(curl);
-    return s;
-  }
-
-  void StartServer(const std::string& database) {
-    server_ = std::make_unique<GameServer>(Settings(database, log_));
-    std::string error;
-    ASSERT_TRUE(server_->Start(error)) << error;
-    server_->SetTime(kNoon);
-    client_->SetConfig({server_->BaseUrl(), kAppId, "com.candrel.test"});
-  }
-
-  // Runs frames until `done` holds or the bound is reached.
-  template <class Done>
-  void RunUntil(Done done) {
-    for (int frame = 0; frame < kFrameBound && !done(); ++frame) {
-      curl_->Wait(10);
-      engine_.Tick(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(done()) << "no answer within " << kFrameBound << " frames";
-  }
-
-  template <class T>
-  void Await(const Outcome<T>& outcome) {
-    RunUntil([&] { return outcome.arrived; });
-  }
-
-  Outcome<CommLoginResponse> Login(const std::string& deviceId) {
-    Outcome<CommLoginResponse> outcome;
-    client_->POST<CommLoginResponse>(CommPaths::URL_LOGIN, LoginJson(deviceId), outcome.Callback());
-    Await(outcome);
-    return outcome;
-  }
-
-  // A request with the client's headers and `body` as it is; the answer as it came.
-  engine::HttpResponse Raw(engine::HttpMethod method, std::string_view path, std::optional<std::string> body,
-                           std::vector<engine::HttpHeader> headers) {
-    engine::HttpRequest request{method, client_->checkUrl(path), std::move(headers), std::move(body)};
-    std::optional<engine::HttpResponse> answer;
-    curl_->Start(std::move(request), [&](engine::HttpResponse& response) { answer = response; });
-    RunUntil([&] { return answer.has_value(); });
-    return answer.value_or(engine::HttpResponse{});
-  }
-
-  testsupport::ProcessReset reset_;
-  ServerLogCapture log_;
-  platform::CurlHttpClient* curl_ = nullptr;
-  engine::Engine engine_;
-  CommHttpClient* client_ = nullptr;
-  std::unique_ptr<GameServer> server_;
-};
+using namespace devservertest;
 
 TEST_F(DevServer, ServerTimeComesFromTheServersClock) {
   for (std::int64_t now : {kNoon, kNoon + 86'399}) {
