@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   }
   if (keysFile.empty()) keysFile = DefaultServerFile("keys.json");
   if (keysFile.empty()) return Fail("no data folder holds server/keys.json; name one with --keys FILE");
-  if (settings.configFolder.empty()) settings.configFolder = DefaultServerFile("commonconfig.json").parent_path();
+  if (settings.configFolder.empty())
+    settings.configFolder = DefaultServerFile("commonconfig.json").parent_path();
   if (settings.configFolder.empty()) {
     return Fail("no data folder holds server/commonconfig.json; name a folder with --config-dir DIR");
   }

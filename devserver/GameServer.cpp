@@ -390,7 +390,8 @@ void GameServer::Serve(bool post, std::string_view path, const httplib::Request&
     if (request.has_param("en")) en = request.get_param_value("en");
     std::lock_guard lock(mutex_);
     ServerRequest incoming{post, path, appIdHeader, ivHeader, en, request.body};
-    answer = HandleRequest(incoming, ServerState{settings_.keys, storage_, log_, rules_, configs_, NowLocked()});
+    answer =
+        HandleRequest(incoming, ServerState{settings_.keys, storage_, log_, rules_, configs_, NowLocked()});
   }
   if (answer.status != 200 || !answer.keys) {
     response.status = answer.status;

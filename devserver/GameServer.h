@@ -40,10 +40,10 @@ struct Response;
 namespace candrel::devserver {
 
 struct GameServerSettings {
-  int port = 0;                       // 0: a free port, chosen when starting
-  std::string database = ":memory:";  // a file, or ":memory:" for one that dies with the server
-  ServerKeys keys;                    // the application keys and the IV
-  ServerLogSink log;                  // null: stderr
+  int port = 0;                        // 0: a free port, chosen when starting
+  std::string database = ":memory:";   // a file, or ":memory:" for one that dies with the server
+  ServerKeys keys;                     // the application keys and the IV
+  ServerLogSink log;                   // null: stderr
   std::filesystem::path configFolder;  // holds commonconfig.json and newvalue.json (ConfigDocuments.h)
   ServerRules rules;                   // reward amounts, device verdict, the server day's offset
   bool control = false;                // serve the /_control/ endpoint (tests, candrel-server --control)

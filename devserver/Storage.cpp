@@ -51,9 +51,9 @@ class Statement {
   /// An empty optional binds NULL.
   bool BindOptional(int index, const std::optional<std::string>& text) {
     if (stmt_ == nullptr) return false;
-    const int rc = text ? sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()),
-                                            SQLITE_TRANSIENT)
-                        : sqlite3_bind_null(stmt_, index);
+    const int rc =
+        text ? sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT)
+             : sqlite3_bind_null(stmt_, index);
     return rc == SQLITE_OK || Fail();
   }
 
@@ -390,7 +390,8 @@ std::optional<BindRefusal> Storage::Bind(int appId, std::int64_t userId, const s
   return BindRefusal::None;
 }
 
-bool Storage::UpdateUser(std::int64_t userId, const UserUpdate& update, std::int64_t now, std::string& error) {
+bool Storage::UpdateUser(std::int64_t userId, const UserUpdate& update, std::int64_t now,
+                         std::string& error) {
   if (NotOpen(db_, error)) return false;
   // COALESCE keeps a column whose value is bound as NULL (not reported in this update).
   Statement statement(db_,
@@ -459,8 +460,8 @@ bool Storage::SaveCache(std::int64_t userId, const std::string& table, const Sto
     if (!Run(db_,
              "INSERT INTO user_cache (user_id, table_name, position, data_k, data_v, hour, saved_at) "
              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-             {userId, table, empty ? std::int64_t{-1} : static_cast<std::int64_t>(i), rows[i].key, rows[i].value,
-              std::int64_t{cache.hour}, cache.savedAt},
+             {userId, table, empty ? std::int64_t{-1} : static_cast<std::int64_t>(i), rows[i].key,
+              rows[i].value, std::int64_t{cache.hour}, cache.savedAt},
              error)) {
       return false;
     }
@@ -508,7 +509,8 @@ std::optional<bool> Storage::CreditImpression(int appId, std::int64_t userId, co
            "VALUES (?1, ?2, ?3, ?4, ?5)",
            {std::int64_t{appId}, uniqId, userId, coupons, now}, error) ||
       !Run(db_,
-           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + ?2, "
+           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+           "?2, "
            "rv_count = rv_count + 1, updated_at = ?3 WHERE id = ?1",
            {userId, coupons, now}, error)) {
     return std::nullopt;
@@ -519,10 +521,11 @@ std::optional<bool> Storage::CreditImpression(int appId, std::int64_t userId, co
 
 bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error) {
   if (NotOpen(db_, error)) return false;
-  return Run(db_,
-             "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
-             "?2, updated_at = ?3 WHERE id = ?1",
-             {userId, coupons, now}, error);
+  return Run(
+      db_,
+      "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+      "?2, updated_at = ?3 WHERE id = ?1",
+      {userId, coupons, now}, error);
 }
 
 std::optional<Storage::TierCounts> Storage::CountWithdrawals(std::int64_t userId, std::int64_t amountCoupons,
@@ -556,14 +559,15 @@ std::optional<std::int64_t> Storage::Withdraw(const WithdrawalOrder& order, std:
     return 0;
   }
   const std::int64_t after = (*user)->moneyCoupons - order.amountCoupons;
-  if (!Run(db_, "UPDATE users SET money_coupons = ?2, updated_at = ?3 WHERE id = ?1", {order.userId, after, now},
-           error) ||
-      !Run(db_,
-           "INSERT INTO withdrawals (user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "
-           "balance_after_coupons, rv_count, wd_type, status) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-           {order.userId, std::int64_t{(*user)->appId}, now, order.amountCoupons, order.amountText, after,
-            std::int64_t{(*user)->rvCount}, std::int64_t{order.wdType}, std::int64_t{order.status}},
-           error)) {
+  if (!Run(db_, "UPDATE users SET money_coupons = ?2, updated_at = ?3 WHERE id = ?1",
+           {order.userId, after, now}, error) ||
+      !Run(
+          db_,
+          "INSERT INTO withdrawals (user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "
+          "balance_after_coupons, rv_count, wd_type, status) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+          {order.userId, std::int64_t{(*user)->appId}, now, order.amountCoupons, order.amountText, after,
+           std::int64_t{(*user)->rvCount}, std::int64_t{order.wdType}, std::int64_t{order.status}},
+          error)) {
     return std::nullopt;
   }
   const std::int64_t id = sqlite3_last_insert_rowid(db_);
@@ -571,7 +575,8 @@ std::optional<std::int64_t> Storage::Withdraw(const WithdrawalOrder& order, std:
   return id;
 }
 
-std::optional<std::vector<StoredWithdrawal>> Storage::ListWithdrawals(std::int64_t userId, std::string& error) {
+std::optional<std::vector<StoredWithdrawal>> Storage::ListWithdrawals(std::int64_t userId,
+                                                                      std::string& error) {
   if (NotOpen(db_, error)) return std::nullopt;
   Statement read(db_,
                  "SELECT id, user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "

@@ -39,9 +39,9 @@ struct StoredUser {
   std::string afStatus;
   std::string afAdsetId;
   std::string afKeyevent;
-  int deviceType = 0;   // the device verdict at the last user update; 0 = genuine
-  int rvCount = 0;      // rewarded videos credited
-  bool fresh = false;   // reset to a new user's state; the next login registers again
+  int deviceType = 0;  // the device verdict at the last user update; 0 = genuine
+  int rvCount = 0;     // rewarded videos credited
+  bool fresh = false;  // reset to a new user's state; the next login registers again
 };
 
 /// What a device login brings.
@@ -90,7 +90,7 @@ struct StoredWithdrawal {
   std::int64_t createdAt = 0;
   std::int64_t updatedAt = 0;
   std::int64_t amountCoupons = 0;
-  std::string amountText;            // the tier's amount as the configuration writes it ("0.30")
+  std::string amountText;  // the tier's amount as the configuration writes it ("0.30")
   std::int64_t balanceAfterCoupons = 0;
   int rvCount = 0;
   int wdType = 0;
@@ -185,8 +185,8 @@ class Storage {
                                              std::int64_t since, std::string& error);
   /// Deducts the amount and writes the record, in one transaction; the new record's id, or 0 with
   /// `refusal` set when the balance does not hold the amount (then nothing changes).
-  std::optional<std::int64_t> Withdraw(const WithdrawalOrder& order, std::int64_t now, WithdrawRefusal& refusal,
-                                       std::string& error);
+  std::optional<std::int64_t> Withdraw(const WithdrawalOrder& order, std::int64_t now,
+                                       WithdrawRefusal& refusal, std::string& error);
   /// The user's payout records, newest first.
   std::optional<std::vector<StoredWithdrawal>> ListWithdrawals(std::int64_t userId, std::string& error);
 

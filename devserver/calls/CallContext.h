@@ -21,9 +21,9 @@ namespace candrel::devserver {
 
 /// The amounts the server credits, in yuan (exact, whole coupons).
 struct ServerRewards {
-  engine::Decimal adReward = engine::Decimal::FromScaled(300, 4);      // per credited video: 0.03
-  engine::Decimal redPacket = engine::Decimal::FromScaled(500, 4);     // server reward type "2": 0.05
-  engine::Decimal piggyBankMax = engine::Decimal::FromScaled(20, 0);   // bound of type "4": 20
+  engine::Decimal adReward = engine::Decimal::FromScaled(300, 4);     // per credited video: 0.03
+  engine::Decimal redPacket = engine::Decimal::FromScaled(500, 4);    // server reward type "2": 0.05
+  engine::Decimal piggyBankMax = engine::Decimal::FromScaled(20, 0);  // bound of type "4": 20
 };
 
 /// The rules the server applies that are settings rather than code.
@@ -70,7 +70,7 @@ inline constexpr int kCouponScale = 4;  // 10,000 coupons to the yuan
 inline std::optional<std::int64_t> ToCoupons(const engine::Decimal& yuan) {
   if (yuan.Abs() > engine::Decimal(1'000'000'000'000LL)) return std::nullopt;
   const engine::Decimal whole = yuan.Round(kCouponScale);
-  if (whole != yuan) return std::nullopt;  // a fraction of a coupon
+  if (whole != yuan) return std::nullopt;              // a fraction of a coupon
   return (whole * engine::Decimal(10'000)).ToInt64();  // at most 4 places: the product is exact
 }
 

@@ -14,8 +14,9 @@ constexpr const char* kPiggyBankType = "4";
 // The refusal of a reward to a device the verdict does not trust, or nullopt.
 std::optional<Envelope> DeviceRefusal(const StoredUser& user, const CallContext& ctx) {
   if (user.deviceType == 0) return std::nullopt;
-  return ctx.Refuse(ServerCodes::kDeviceRefused, "当前设备暂时无法领取奖励",
-                    "user " + std::to_string(user.id) + " has device verdict " + std::to_string(user.deviceType));
+  return ctx.Refuse(
+      ServerCodes::kDeviceRefused, "当前设备暂时无法领取奖励",
+      "user " + std::to_string(user.id) + " has device verdict " + std::to_string(user.deviceType));
 }
 
 // The coupons of a reward setting; a setting finer than a coupon cannot be credited.
@@ -45,7 +46,8 @@ Envelope CheckAdCall(const CheckAdRequest& request, const CallContext& ctx) {
   auto coupons = SettingCoupons(ctx.rules.rewards.adReward, ctx, refusal);
   if (!coupons) return refusal;
   std::string error;
-  auto credited = ctx.storage.CreditImpression(ctx.appId, user->id, *request.uniq_id, *coupons, ctx.now, error);
+  auto credited =
+      ctx.storage.CreditImpression(ctx.appId, user->id, *request.uniq_id, *coupons, ctx.now, error);
   if (!credited) return ctx.StorageFailed(error);
   auto after = Reload(ctx, user->id, refusal);
   if (!after) return refusal;
@@ -87,7 +89,8 @@ Envelope ServerRewardCall(const ServerRewardRequest& request, const CallContext&
     }
     coupons = std::min(*asked, *bound);
   } else {
-    ctx.log.Warning(std::string(ctx.what) + ": user " + std::to_string(user->id) + ": an unknown reward type");
+    ctx.log.Warning(std::string(ctx.what) + ": user " + std::to_string(user->id) +
+                    ": an unknown reward type");
     return Success(info);
   }
   std::string error;
@@ -109,11 +112,13 @@ Envelope WithdrawCall(const WithDrawRequest& request, const CallContext& ctx) {
     return ctx.Refuse(ServerCodes::kNotBound, "请先绑定微信", who + " has no WeChat account bound");
   }
   if (request.openid && !request.openid->empty() && *request.openid != user->openid) {
-    return ctx.Refuse(ServerCodes::kOpenidMismatch, "微信账号不符", who + ": the payout names another openid");
+    return ctx.Refuse(ServerCodes::kOpenidMismatch, "微信账号不符",
+                      who + ": the payout names another openid");
   }
   auto coupons = ToCoupons(request.withdraw_value);
   if (!coupons || *coupons <= 0) {
-    return ctx.Refuse(ServerCodes::kBadAmount, "金额错误", who + ": the amount is not a positive coupon count");
+    return ctx.Refuse(ServerCodes::kBadAmount, "金额错误",
+                      who + ": the amount is not a positive coupon count");
   }
   const WithdrawConfig* tier = nullptr;
   for (const WithdrawConfig& candidate : ctx.configs.withdraw.withdrawlist) {
@@ -150,7 +155,8 @@ Envelope WithdrawCall(const WithDrawRequest& request, const CallContext& ctx) {
   if (!after) return refusal;
   ctx.log.Info(std::string(ctx.what) + ": " + who + " withdrew " + tier->amount.ToString() +
                (status == WithDrawResp::kStatusPaid ? ", paid" : ", waiting for review"));
-  return Success(WithDrawResponse{1, static_cast<int>(*id), WireSeconds(ctx.now), ToLoginResponse(*after, false)});
+  return Success(
+      WithDrawResponse{1, static_cast<int>(*id), WireSeconds(ctx.now), ToLoginResponse(*after, false)});
 }
 
 Envelope WithdrawListCall(const WithDrawListRequest& request, const CallContext& ctx) {

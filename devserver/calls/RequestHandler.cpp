@@ -67,8 +67,8 @@ const Route kRoutes[] = {
 };
 
 const ServedCall kServed[] = {
-    kRoutes[0].call, kRoutes[1].call, kRoutes[2].call, kRoutes[3].call,  kRoutes[4].call,
-    kRoutes[5].call, kRoutes[6].call, kRoutes[7].call, kRoutes[8].call,  kRoutes[9].call,
+    kRoutes[0].call,  kRoutes[1].call,  kRoutes[2].call,  kRoutes[3].call, kRoutes[4].call,
+    kRoutes[5].call,  kRoutes[6].call,  kRoutes[7].call,  kRoutes[8].call, kRoutes[9].call,
     kRoutes[10].call, kRoutes[11].call, kRoutes[12].call,
 };
 static_assert(std::size(kServed) == std::size(kRoutes));
@@ -103,7 +103,8 @@ ServerAnswer HandleRequest(const ServerRequest& request, const ServerState& stat
   }
   const CallContext ctx{what, answer.appId, state.now, state.storage, state.log, state.rules, state.configs};
   if (request.ivHeader != state.keys.iv) {
-    answer.envelope = ctx.Refuse(ServerCodes::kBadRequest, "请求无法解析", "the iv header is not the server's");
+    answer.envelope =
+        ctx.Refuse(ServerCodes::kBadRequest, "请求无法解析", "the iv header is not the server's");
     return answer;
   }
   try {

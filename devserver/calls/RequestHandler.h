@@ -28,8 +28,8 @@ struct ServerRequest {
 
 struct ServerAnswer {
   int status = 200;
-  std::string text;                 // the body of an answer that is not an envelope (status not 200)
-  std::optional<CipherKeys> keys;   // the application's keys, to seal the envelope with
+  std::string text;                // the body of an answer that is not an envelope (status not 200)
+  std::optional<CipherKeys> keys;  // the application's keys, to seal the envelope with
   int appId = 0;
   Envelope envelope;
 };

@@ -18,9 +18,10 @@ Envelope Bind(const CommLoginRequest& request, const CallContext& ctx) {
   std::string error;
   auto user = ctx.storage.FindDevice(ctx.appId, *request.device_id, error);
   if (!user) return ctx.StorageFailed(error);
-  if (!*user) return ctx.Refuse(ServerCodes::kUnknownUser, "用户不存在", "bind of a device that never logged in");
-  auto refusal = ctx.storage.Bind(ctx.appId, (*user)->id, *request.openid, request.name.value_or(""), ctx.now,
-                                  error);
+  if (!*user)
+    return ctx.Refuse(ServerCodes::kUnknownUser, "用户不存在", "bind of a device that never logged in");
+  auto refusal =
+      ctx.storage.Bind(ctx.appId, (*user)->id, *request.openid, request.name.value_or(""), ctx.now, error);
   if (!refusal) return ctx.StorageFailed(error);
   if (*refusal == BindRefusal::OpenidTaken) {
     return ctx.Refuse(ServerCodes::kOpenidTaken, "该微信已绑定其他账号",
@@ -138,7 +139,7 @@ Envelope UpdateUserCall(const UpdateUserRequest& request, const CallContext& ctx
   Envelope refusal;
   auto user = FindCaller(ctx, request.user_id, request.app_id, refusal);
   if (!user) return refusal;
-  UserUpdate update{request.did,         request.android_id,  request.af_status, request.af_adset_id,
+  UserUpdate update{request.did,         request.android_id,  request.af_status,   request.af_adset_id,
                     request.af_keyevent, request.app_version, ctx.rules.deviceType};
   std::string error;
   if (!ctx.storage.UpdateUser(user->id, update, ctx.now, error)) return ctx.StorageFailed(error);
@@ -171,9 +172,9 @@ Envelope ResetUserCall(const ResetUserRequest& request, const CallContext& ctx) 
       fields.coin = true;
     } else {
       // The name is the player's text: logged by length only.
-      return ctx.Refuse(ServerCodes::kUnknownField, "无法重置该字段",
-                        "a reset names a field that cannot be reset (" + std::to_string(name.size()) +
-                            " bytes)");
+      return ctx.Refuse(
+          ServerCodes::kUnknownField, "无法重置该字段",
+          "a reset names a field that cannot be reset (" + std::to_string(name.size()) + " bytes)");
     }
   }
   if (!fields.money && !fields.totalMoney && !fields.coin) return Success(ResetUserResponse{0});
