@@ -2,10 +2,10 @@
 // cleanly. Both signals are blocked before any thread starts, so every thread inherits the mask and
 // only the main thread's sigwait receives them.
 //
-//   candrel-server --db FILE [--port N] [--keys FILE]
+//   candrel-server --db FILE [--port N] [--keys FILE] [--config-dir DIR] [--control]
 //
-// Without --keys the first data folder candidate holding server/keys.json is used (./data, data/
-// beside the program, the source tree's data/).
+// Without --keys (--config-dir) the first data folder candidate holding server/keys.json
+// (server/commonconfig.json) is used: ./data, data/ beside the program, the source tree's data/.
 
 #include <csignal>
 #include <cstdio>
@@ -20,10 +20,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: candrel-server --db FILE [--port N] [--keys FILE]\n"
-    "  --db FILE    the SQLite database (created when missing; \":memory:\" keeps nothing)\n"
-    "  --port N     the port on 127.0.0.1 (default 0: a free one, printed when listening)\n"
-    "  --keys FILE  the cipher settings (default: server/keys.json in the data folder)\n";
+    "usage: candrel-server --db FILE [--port N] [--keys FILE] [--config-dir DIR] [--control]\n"
+    "  --db FILE         the SQLite database (created when missing; \":memory:\" keeps nothing)\n"
+    "  --port N          the port on 127.0.0.1 (default 0: a free one, printed when listening)\n"
+    "  --keys FILE       the cipher settings (default: server/keys.json in the data folder)\n"
+    "  --config-dir DIR  the configuration documents commonconfig.json and newvalue.json\n"
+    "                    (default: server/ in the data folder)\n"
+    "  --control         serve the test controls on POST /_control/{time,fault,rewards,device}\n"
+    "                    (plain JSON, loopback only); off by default\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "candrel-server: %s\n", message.c_str());
@@ -42,14 +46,13 @@ bool ParsePort(std::string_view text, int& port) {
   return true;
 }
 
-std::filesystem::path DefaultKeysFile() {
+// The first data folder candidate's server/`file`, or an empty path.
+std::filesystem::path DefaultServerFile(const char* file) {
   std::error_code ec;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   for (const auto& folder :
        candrel::DataFolderCandidates(ec ? std::filesystem::path() : program, CANDREL_SOURCE_DIR)) {
-    if (std::filesystem::is_regular_file(folder / "server" / "keys.json", ec)) {
-      return folder / "server" / "keys.json";
-    }
+    if (std::filesystem::is_regular_file(folder / "server" / file, ec)) return folder / "server" / file;
   }
   return {};
 }
@@ -74,6 +77,10 @@ int main(int argc, char** argv) {
       hasDb = true;
     } else if (arg == "--keys" && hasValue) {
       keysFile = argv[++i];
+    } else if (arg == "--config-dir" && hasValue) {
+      settings.configFolder = argv[++i];
+    } else if (arg == "--control") {
+      settings.control = true;
     } else {
       std::fputs(kUsage, stderr);
       return Fail("unknown or incomplete option " + std::string(arg));
@@ -83,8 +90,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return Fail("--db FILE is needed");
   }
-  if (keysFile.empty()) keysFile = DefaultKeysFile();
+  if (keysFile.empty()) keysFile = DefaultServerFile("keys.json");
   if (keysFile.empty()) return Fail("no data folder holds server/keys.json; name one with --keys FILE");
+  if (settings.configFolder.empty())
+    settings.configFolder = DefaultServerFile("commonconfig.json").parent_path();
+  if (settings.configFolder.empty()) {
+    return Fail("no data folder holds server/commonconfig.json; name a folder with --config-dir DIR");
+  }
   std::string error;
   if (!candrel::devserver::LoadServerKeys(keysFile, settings.keys, error)) return Fail(error);
 

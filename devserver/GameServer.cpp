@@ -8,8 +8,19 @@
 // without the wait a quick Stop could leave the loop running and the join hanging.
 //
 // The answer of every call: an unknown "app_id" is an HTTP 400 (there is no key to seal an envelope
-// with); a wrong "iv" header or an unreadable body is a sealed error envelope; a status fault or an
-// error-code fault replaces the call; the other faults spoil the answer of a call that ran.
+// with); a wrong "iv" header or an unreadable body is a sealed error envelope (HandleRequest); a
+// status fault or an error-code fault replaces the call; the other faults spoil the answer of a call
+// that ran.
+//
+// The control endpoint (settings.control) takes plain JSON bodies and answers plain JSON, from
+// loopback peers only:
+//   POST /_control/time     {"now": 1735056000}  or {"now": null} for the system clock
+//   POST /_control/fault    {"path": "en/user/login", "kind": "status", "status": 500}; kinds: status,
+//                           error (+ "code", "message"), plain_json, truncated, delayed (+ "delay_ms"),
+//                           dropped, none (clears; with an empty path clears every fault)
+//   POST /_control/rewards  {"ad": 0.05, "red_packet": 0.1, "piggy_max": 20}, each optional, yuan
+//   POST /_control/device   {"device_type": 1}
+// A command answers 200 {"ok": true}, or 400 {"error": "..."} and changes nothing.
 
 #include "devserver/GameServer.h"
 
@@ -18,8 +29,9 @@
 #include <exception>
 #include <utility>
 
-#include "devserver/UserCalls.h"
-#include "server/records/CommLoginRequest.h"
+#include "devserver/ConfigDocuments.h"
+#include "devserver/calls/RequestHandler.h"
+#include "engine/data/JsonRecord.h"
 #include "server/transport/CommPaths.h"
 
 namespace candrel::devserver {
@@ -27,40 +39,11 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kMaxBody = 1 << 20;  // larger bodies are refused by httplib with 413
-
-// What one call gets, under the server's lock.
-struct CallInput {
-  std::string_view what;  // "POST en/user/login", for the log
-  std::string_view body;
-  const CipherKeys& keys;
-  int appId;
-  std::int64_t now;
-  Storage& storage;
-  ServerLog& log;
-};
+constexpr std::string_view kControlPrefix = "/_control/";
 
 std::string_view WithoutLeadingSlash(std::string_view path) {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   return path;
-}
-
-// The request record of a POST call, or the envelope that says it cannot be read.
-template <class T>
-std::optional<Envelope> Open(const CallInput& in, T& record) {
-  std::string problem;
-  if (OpenRequest(in.body, in.keys, record, problem)) return std::nullopt;
-  in.log.Warning(std::string(in.what) + " (application " + std::to_string(in.appId) + "): " + problem);
-  return Failure(ServerCodes::kBadRequest, "请求无法解析");
-}
-
-Envelope ServerTime(const CallInput& in) {
-  return ServerTimeCall(in.now);
-}
-
-Envelope Login(const CallInput& in) {
-  CommLoginRequest request;
-  if (auto refused = Open(in, request)) return *refused;
-  return LoginCall(request, in.appId, in.now, in.storage, in.log);
 }
 
 // Cuts a Base64 text inside a group, so that what is left can never read as a whole, shorter message.
@@ -70,25 +53,67 @@ std::string Truncate(const std::string& text) {
   return text.substr(0, keep);
 }
 
-}  // namespace
-
-struct GameServer::Call {
-  std::string_view path;  // without the leading "/"
-  bool post;
-  Envelope (*run)(const CallInput& in);
+struct TimeCommand {
+  std::optional<std::int64_t> now;
 };
+ENGINE_JSON_RECORD(TimeCommand, now)
 
-const GameServer::Call* GameServer::CallTable(std::size_t& count) {
-  static const Call kCalls[] = {
-      {CommPaths::URL_SERVER, false, &ServerTime},
-      {CommPaths::URL_LOGIN, true, &Login},
-  };
-  count = std::size(kCalls);
-  return kCalls;
+struct FaultCommand {
+  std::string path;
+  std::string kind;
+  int status = 500;
+  int code = 0;
+  std::string message;
+  std::int64_t delay_ms = 0;
+};
+ENGINE_JSON_RECORD(FaultCommand, path, kind, status, code, message, delay_ms)
+
+struct RewardsCommand {
+  std::optional<engine::Decimal> ad;
+  std::optional<engine::Decimal> red_packet;
+  std::optional<engine::Decimal> piggy_max;
+};
+ENGINE_JSON_RECORD(RewardsCommand, ad, red_packet, piggy_max)
+
+struct DeviceCommand {
+  std::optional<int> device_type;
+};
+ENGINE_JSON_RECORD(DeviceCommand, device_type)
+
+std::string ErrorJson(const std::string& error) {
+  engine::JsonValue object = engine::JsonValue::MakeObject();
+  object.Append("error", engine::JsonValue::MakeString(error));
+  return engine::WriteJson(object);
 }
 
+// The fault a command names, or nullopt (with `error`, or with an empty error for "none").
+std::optional<Fault> ToFault(const FaultCommand& command, std::string& error) {
+  if (command.kind == "status") {
+    if (command.status < 100 || command.status > 599) {
+      error = "status takes 100 to 599";
+      return std::nullopt;
+    }
+    return Fault::Status(command.status);
+  }
+  if (command.kind == "error") return Fault::Error(command.code, command.message);
+  if (command.kind == "plain_json") return Fault::PlainJson();
+  if (command.kind == "truncated") return Fault::Truncated();
+  if (command.kind == "dropped") return Fault::Dropped();
+  if (command.kind == "delayed") {
+    if (command.delay_ms < 0 || command.delay_ms > 600'000) {
+      error = "delay_ms takes 0 to 600000";
+      return std::nullopt;
+    }
+    return Fault::Delayed(std::chrono::milliseconds(command.delay_ms));
+  }
+  if (command.kind != "none") error = "unknown fault kind";
+  return std::nullopt;
+}
+
+}  // namespace
+
 GameServer::GameServer(GameServerSettings settings)
-    : settings_(std::move(settings)), log_(std::move(settings_.log)) {}
+    : settings_(std::move(settings)), log_(std::move(settings_.log)), rules_(settings_.rules) {}
 
 GameServer::~GameServer() {
   Stop();
@@ -100,9 +125,23 @@ bool GameServer::Start(std::string& error) {
     error = "the cipher settings are unusable: " + problem;
     return false;
   }
+  if (settings_.configFolder.empty()) {
+    error = "no configuration folder is set";
+    return false;
+  }
+  ConfigDocuments configs;
+  if (!LoadConfigDocuments(settings_.configFolder, configs, error)) return false;
+  {
+    std::string problem;
+    if (!SetRewards(settings_.rules.rewards, problem)) {
+      error = "the reward settings are unusable: " + problem;
+      return false;
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     if (!storage_.Open(settings_.database, error)) return false;
+    configs_ = std::move(configs);
     stopping_ = false;
   }
   http_ = std::make_unique<httplib::Server>();
@@ -205,20 +244,48 @@ void GameServer::Hold(std::chrono::milliseconds delay) {
   stopped_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
+void GameServer::SetDeviceVerdict(int deviceType) {
+  std::lock_guard lock(mutex_);
+  rules_.deviceType = deviceType;
+}
+
+bool GameServer::SetRewards(const ServerRewards& rewards, std::string& error) {
+  const std::pair<const char*, const engine::Decimal*> amounts[] = {
+      {"ad", &rewards.adReward}, {"red_packet", &rewards.redPacket}, {"piggy_max", &rewards.piggyBankMax}};
+  for (const auto& [name, amount] : amounts) {
+    if (amount->IsNegative() || !ToCoupons(*amount)) {
+      error = std::string(name) + " is not a whole, non-negative number of coupons";
+      return false;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  rules_.rewards = rewards;
+  return true;
+}
+
+ServerRewards GameServer::Rewards() const {
+  std::lock_guard lock(mutex_);
+  return rules_.rewards;
+}
+
+bool GameServer::SetPiggyBankBound(const engine::Decimal& yuan, std::string& error) {
+  ServerRewards rewards = Rewards();
+  rewards.piggyBankMax = yuan;
+  return SetRewards(rewards, error);
+}
+
 void GameServer::Route() {
-  std::size_t count = 0;
-  const Call* calls = CallTable(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Call& call = calls[i];
+  for (const ServedCall& call : ServedCalls()) {
     const std::string pattern = "/" + std::string(call.path);
-    auto handler = [this, &call](const httplib::Request& request, httplib::Response& response) {
-      Serve(call, request, response);
+    auto handler = [this, call](const httplib::Request& request, httplib::Response& response) {
+      Serve(call.post, call.path, request, response);
     };
     if (call.post)
       http_->Post(pattern, handler);
     else
       http_->Get(pattern, handler);
   }
+  if (settings_.control) RouteControl();
   http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     if (response.status == 404) log_.Warning(request.method + " " + request.path + ": no such call");
   });
@@ -237,43 +304,109 @@ void GameServer::Route() {
       });
 }
 
-void GameServer::Serve(const Call& call, const httplib::Request& request, httplib::Response& response) {
-  const std::string what = request.method + " " + std::string(call.path);
-  int appId = 0;
-  std::optional<CipherKeys> keys = settings_.keys.For(request.get_header_value("app_id"), appId);
-  if (!keys) {
-    log_.Warning(what + ": the app_id header names no known application");
-    response.status = 400;
-    response.set_content("unknown application", "text/plain");
-    return;
+void GameServer::RouteControl() {
+  for (const char* command : {"time", "fault", "rewards", "device"}) {
+    const std::string pattern = std::string(kControlPrefix) + command;
+    http_->Post(pattern, [this, command](const httplib::Request& request, httplib::Response& response) {
+      std::string answer;
+      if (request.remote_addr != kHost) {
+        log_.Warning(std::string("control ") + command + ": refused to a peer that is not on loopback");
+        response.status = 403;
+        answer = ErrorJson("loopback only");
+      } else {
+        response.status = Control(command, request.body, answer);
+      }
+      response.set_content(answer, "application/json");
+    });
   }
-  const std::optional<Fault> fault = FaultOf(call.path);
+}
+
+int GameServer::Control(std::string_view command, std::string_view body, std::string& answer) {
+  std::string error;
+  const auto refuse = [&](const std::string& why) {
+    log_.Warning("control " + std::string(command) + ": " + why);
+    answer = ErrorJson(why);
+    return 400;
+  };
+  if (command == "time") {
+    TimeCommand read;
+    if (!engine::FromJsonText(body, read, error)) return refuse(error);
+    SetTime(read.now);
+  } else if (command == "fault") {
+    FaultCommand read;
+    if (!engine::FromJsonText(body, read, error)) return refuse(error);
+    std::optional<Fault> fault = ToFault(read, error);
+    if (!error.empty()) return refuse(error);
+    if (fault) {
+      if (read.path.empty()) return refuse("a fault needs a path");
+      SetFault(read.path, *fault);
+    } else if (read.path.empty()) {
+      ClearFaults();
+    } else {
+      ClearFault(read.path);
+    }
+  } else if (command == "rewards") {
+    RewardsCommand read;
+    if (!engine::FromJsonText(body, read, error)) return refuse(error);
+    ServerRewards rewards = Rewards();
+    if (read.ad) rewards.adReward = *read.ad;
+    if (read.red_packet) rewards.redPacket = *read.red_packet;
+    if (read.piggy_max) rewards.piggyBankMax = *read.piggy_max;
+    if (!SetRewards(rewards, error)) return refuse(error);
+  } else if (command == "device") {
+    DeviceCommand read;
+    if (!engine::FromJsonText(body, read, error)) return refuse(error);
+    if (!read.device_type) return refuse("device_type is needed");
+    SetDeviceVerdict(*read.device_type);
+  }
+  log_.Info("control " + std::string(command) + " applied");
+  answer = R"({"ok":true})";
+  return 200;
+}
+
+void GameServer::Serve(bool post, std::string_view path, const httplib::Request& request,
+                       httplib::Response& response) {
+  const std::string what = request.method + " " + std::string(path);
+  int appId = 0;
+  const std::string appIdHeader = request.get_header_value("app_id");
+  const std::string ivHeader = request.get_header_value("iv");
+  const std::optional<Fault> fault = FaultOf(path);
   const auto faulty = [&](Fault::Kind kind) { return fault && fault->kind == kind; };
-  if (faulty(Fault::Kind::HttpStatus)) {
+  // A known application's call may be replaced by a status or error-code fault.
+  if (settings_.keys.For(appIdHeader, appId) && faulty(Fault::Kind::HttpStatus)) {
     log_.Info(what + ": fault, HTTP " + std::to_string(fault->status));
     response.status = fault->status;
     response.set_content("fault", "text/plain");
     return;
   }
-
-  Envelope envelope;
-  if (request.get_header_value("iv") != settings_.keys.iv) {
-    log_.Warning(what + " (application " + std::to_string(appId) + "): the iv header is not the server's");
-    envelope = Failure(ServerCodes::kBadRequest, "请求无法解析");
-  } else if (faulty(Fault::Kind::ErrorCode)) {
+  ServerAnswer answer;
+  if (settings_.keys.For(appIdHeader, appId) && ivHeader == settings_.keys.iv &&
+      faulty(Fault::Kind::ErrorCode)) {
     log_.Info(what + ": fault, code " + std::to_string(fault->code));
-    envelope = Failure(fault->code, fault->message);
+    answer.keys = settings_.keys.For(appIdHeader, appId);
+    answer.envelope = Failure(fault->code, fault->message);
   } else {
+    std::optional<std::string> en;
+    if (request.has_param("en")) en = request.get_param_value("en");
     std::lock_guard lock(mutex_);
-    envelope = call.run(CallInput{what, request.body, *keys, appId, NowLocked(), storage_, log_});
+    ServerRequest incoming{post, path, appIdHeader, ivHeader, en, request.body};
+    answer =
+        HandleRequest(incoming, ServerState{settings_.keys, storage_, log_, rules_, configs_, NowLocked()});
   }
+  if (answer.status != 200 || !answer.keys) {
+    response.status = answer.status;
+    response.set_content(answer.text, "text/plain");
+    return;
+  }
+  const Envelope& envelope = answer.envelope;
+  const CipherKeys& keys = *answer.keys;
 
   if (faulty(Fault::Kind::Delayed)) Hold(fault->delay);
   if (faulty(Fault::Kind::PlainJson)) {
     response.set_content(engine::ToJsonText(envelope), "application/json");
     return;
   }
-  std::optional<std::string> sealed = SealEnvelope(envelope, *keys);
+  std::optional<std::string> sealed = SealEnvelope(envelope, keys);
   if (!sealed) {
     log_.Error(what + ": the answer cannot be encrypted");
     response.status = 500;

@@ -3,14 +3,20 @@
 // main thread never waits for it; SQLite storage; the client's wire format (Wire.h) and records.
 // Start opens the database, binds and returns once the server accepts connections; Stop (and the
 // destructor) cuts held-back answers short, lets the calls in progress finish and joins every thread.
-// Start, Stop and the destructor belong to one thread (the owner's); the clock and fault setters may
-// be called from any thread at any time. The calls run one at a time against the storage.
+// Start, Stop and the destructor belong to one thread (the owner's); the clock, fault, reward and
+// device verdict setters may be called from any thread at any time. The calls run one at a time
+// against the storage (HandleRequest, calls/RequestHandler.h, is the road of each).
+//
+// Test controls: the C++ setters below, and, only when the settings switch it on, a plain-JSON HTTP
+// endpoint on the same port for loopback peers (POST /_control/time, /_control/fault,
+// /_control/rewards, /_control/device; see GameServer.cpp for the bodies).
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +29,7 @@
 #include "devserver/ServerLog.h"
 #include "devserver/Storage.h"
 #include "devserver/Wire.h"
+#include "devserver/calls/CallContext.h"
 
 namespace httplib {
 class Server;
@@ -33,10 +40,13 @@ struct Response;
 namespace candrel::devserver {
 
 struct GameServerSettings {
-  int port = 0;                       // 0: a free port, chosen when starting
-  std::string database = ":memory:";  // a file, or ":memory:" for one that dies with the server
-  ServerKeys keys;                    // the application keys and the IV
-  ServerLogSink log;                  // null: stderr
+  int port = 0;                        // 0: a free port, chosen when starting
+  std::string database = ":memory:";   // a file, or ":memory:" for one that dies with the server
+  ServerKeys keys;                     // the application keys and the IV
+  ServerLogSink log;                   // null: stderr
+  std::filesystem::path configFolder;  // holds commonconfig.json and newvalue.json (ConfigDocuments.h)
+  ServerRules rules;                   // reward amounts, device verdict, the server day's offset
+  bool control = false;                // serve the /_control/ endpoint (tests, candrel-server --control)
 };
 
 class GameServer {
@@ -68,11 +78,21 @@ class GameServer {
   void ClearFault(std::string_view path);
   void ClearFaults();
 
+  /// Replaces the reward amounts; false with `error` (and nothing changed) when one is negative or
+  /// not a whole number of coupons.
+  bool SetRewards(const ServerRewards& rewards, std::string& error);
+  ServerRewards Rewards() const;
+  /// The piggy bank bound alone (see SetRewards).
+  bool SetPiggyBankBound(const engine::Decimal& yuan, std::string& error);
+  /// The device_type every later user update stores (0 genuine; others get no rewards).
+  void SetDeviceVerdict(int deviceType);
+
  private:
-  struct Call;
-  static const Call* CallTable(std::size_t& count);
   void Route();
-  void Serve(const Call& call, const httplib::Request& request, httplib::Response& response);
+  void RouteControl();
+  void Serve(bool post, std::string_view path, const httplib::Request& request, httplib::Response& response);
+  // One control command's plain JSON body; the answer's status and text.
+  int Control(std::string_view command, std::string_view body, std::string& answer);
   std::optional<Fault> FaultOf(std::string_view path) const;
   std::int64_t NowLocked() const;
   // Waits for `delay` unless the server stops first.
@@ -84,6 +104,8 @@ class GameServer {
   mutable std::mutex mutex_;  // guards the members below, and the storage while a call runs
   Storage storage_;
   std::optional<std::int64_t> fixedTime_;
+  ServerRules rules_;
+  ConfigDocuments configs_;
   std::map<std::string, Fault, std::less<>> faults_;
   bool stopping_ = false;
   std::condition_variable stopped_;

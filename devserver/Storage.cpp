@@ -44,6 +44,19 @@ class Statement {
     return true;
   }
 
+  bool BindAt(int index, std::int64_t number) {
+    if (stmt_ == nullptr) return false;
+    return sqlite3_bind_int64(stmt_, index, number) == SQLITE_OK || Fail();
+  }
+  /// An empty optional binds NULL.
+  bool BindOptional(int index, const std::optional<std::string>& text) {
+    if (stmt_ == nullptr) return false;
+    const int rc =
+        text ? sqlite3_bind_text(stmt_, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT)
+             : sqlite3_bind_null(stmt_, index);
+    return rc == SQLITE_OK || Fail();
+  }
+
   /// True with a row ready; false at the end or on failure (then error() is set).
   bool Step() {
     if (stmt_ == nullptr) return false;
@@ -106,9 +119,9 @@ class Transaction {
   bool done_ = false;
 };
 
-// Step N brings the schema from version N - 1 to N.
-const std::vector<std::string_view> kSchemaSteps = {
-    R"(CREATE TABLE users (
+// Step N brings the schema from version N - 1 to N; each step is a list of statements.
+const std::vector<std::vector<std::string_view>> kSchemaSteps = {
+    {R"(CREATE TABLE users (
          id INTEGER PRIMARY KEY AUTOINCREMENT,
          app_id INTEGER NOT NULL,
          device_id TEXT NOT NULL,
@@ -122,12 +135,68 @@ const std::vector<std::string_view> kSchemaSteps = {
          total_money_coupons INTEGER NOT NULL DEFAULT 0,
          coin INTEGER NOT NULL DEFAULT 0,
          UNIQUE (app_id, device_id)
-       ))",
+       ))"},
+    {
+        "ALTER TABLE users ADD COLUMN openid TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN name TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN avatar_url TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN did TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN android_id TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN af_status TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN af_adset_id TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN af_keyevent TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN device_type INTEGER NOT NULL DEFAULT 0",
+        "ALTER TABLE users ADD COLUMN rv_count INTEGER NOT NULL DEFAULT 0",
+        "ALTER TABLE users ADD COLUMN fresh INTEGER NOT NULL DEFAULT 0",
+        // An openid belongs to one user of an application; '' (unbound) is not an openid.
+        "CREATE UNIQUE INDEX users_openid ON users (app_id, openid) WHERE openid <> ''",
+        R"(CREATE TABLE user_data (
+             user_id INTEGER NOT NULL,
+             data_k TEXT NOT NULL,
+             data_v TEXT NOT NULL,
+             PRIMARY KEY (user_id, data_k)
+           ))",
+        // A saved table is its entries, in the order they came, each row with the table's hour and
+        // save time (one save writes them all).
+        R"(CREATE TABLE user_cache (
+             user_id INTEGER NOT NULL,
+             table_name TEXT NOT NULL,
+             position INTEGER NOT NULL,
+             data_k TEXT NOT NULL,
+             data_v TEXT NOT NULL,
+             hour INTEGER NOT NULL,
+             saved_at INTEGER NOT NULL,
+             PRIMARY KEY (user_id, table_name, position)
+           ))",
+        R"(CREATE TABLE ad_impressions (
+             app_id INTEGER NOT NULL,
+             uniq_id TEXT NOT NULL,
+             user_id INTEGER NOT NULL,
+             coupons INTEGER NOT NULL,
+             credited_at INTEGER NOT NULL,
+             PRIMARY KEY (app_id, uniq_id)
+           ))",
+        R"(CREATE TABLE withdrawals (
+             id INTEGER PRIMARY KEY AUTOINCREMENT,
+             user_id INTEGER NOT NULL,
+             app_id INTEGER NOT NULL,
+             created_at INTEGER NOT NULL,
+             updated_at INTEGER NOT NULL,
+             amount_coupons INTEGER NOT NULL,
+             amount_text TEXT NOT NULL,
+             balance_after_coupons INTEGER NOT NULL,
+             rv_count INTEGER NOT NULL,
+             wd_type INTEGER NOT NULL,
+             status INTEGER NOT NULL
+           ))",
+        "CREATE INDEX withdrawals_user ON withdrawals (user_id, created_at)",
+    },
 };
 
 constexpr std::string_view kUserColumns =
     "id, app_id, device_id, created_at, updated_at, login_at, country, adid, app_version, money_coupons, "
-    "total_money_coupons, coin";
+    "total_money_coupons, coin, openid, name, avatar_url, did, android_id, af_status, af_adset_id, "
+    "af_keyevent, device_type, rv_count, fresh";
 
 StoredUser ReadUser(const Statement& row) {
   StoredUser user;
@@ -143,12 +212,49 @@ StoredUser ReadUser(const Statement& row) {
   user.moneyCoupons = row.Int(9);
   user.totalMoneyCoupons = row.Int(10);
   user.coin = row.Int(11);
+  user.openid = row.Text(12);
+  user.name = row.Text(13);
+  user.avatarUrl = row.Text(14);
+  user.did = row.Text(15);
+  user.androidId = row.Text(16);
+  user.afStatus = row.Text(17);
+  user.afAdsetId = row.Text(18);
+  user.afKeyevent = row.Text(19);
+  user.deviceType = static_cast<int>(row.Int(20));
+  user.rvCount = static_cast<int>(row.Int(21));
+  user.fresh = row.Int(22) != 0;
   return user;
+}
+
+// The user the WHERE clause (with its values) picks, if any.
+std::optional<std::optional<StoredUser>> SelectUser(sqlite3* db, std::string_view where,
+                                                    const std::vector<Value>& values, std::string& error) {
+  if (db == nullptr) {
+    error = "the database is not open";
+    return std::nullopt;
+  }
+  Statement read(db, "SELECT " + std::string(kUserColumns) + " FROM users WHERE " + std::string(where));
+  if (!read.Bind(values)) {
+    error = read.error();
+    return std::nullopt;
+  }
+  if (read.Step()) return std::optional<StoredUser>(ReadUser(read));
+  if (!read.ok()) {
+    error = read.error();
+    return std::nullopt;
+  }
+  return std::optional<StoredUser>();
+}
+
+bool NotOpen(sqlite3* db, std::string& error) {
+  if (db != nullptr) return false;
+  error = "the database is not open";
+  return true;
 }
 
 }  // namespace
 
-static_assert(Storage::kSchemaVersion == 1, "one schema step per version");
+static_assert(Storage::kSchemaVersion == 2, "one schema step per version");
 
 Storage::~Storage() {
   Close();
@@ -192,7 +298,9 @@ bool Storage::Migrate(std::string& error) {
   for (int next = version + 1; next <= kSchemaVersion; ++next) {
     Transaction transaction(db_, error);
     if (!transaction.began()) return false;
-    if (!Run(db_, kSchemaSteps[static_cast<std::size_t>(next - 1)], {}, error)) return false;
+    for (std::string_view statement : kSchemaSteps[static_cast<std::size_t>(next - 1)]) {
+      if (!Run(db_, statement, {}, error)) return false;
+    }
     // PRAGMA takes no parameters; the version is this file's own constant, not outside input.
     if (!Run(db_, "PRAGMA user_version = " + std::to_string(next), {}, error)) return false;
     if (!transaction.Commit(error)) return false;
@@ -210,17 +318,22 @@ std::optional<LoginOutcome> Storage::LoginDevice(const DeviceLogin& login, std::
   if (!transaction.began()) return std::nullopt;
 
   LoginOutcome outcome;
+  bool found = false;
   {
-    Statement find(db_, "SELECT id FROM users WHERE app_id = ?1 AND device_id = ?2");
+    Statement find(db_, "SELECT fresh FROM users WHERE app_id = ?1 AND device_id = ?2");
     find.Bind({std::int64_t{login.appId}, login.deviceId});
-    const bool found = find.Step();
+    found = find.Step();
     if (!find.ok()) {
       error = find.error();
       return std::nullopt;
     }
-    outcome.created = !found;
+    outcome.created = !found || find.Int(0) != 0;  // a reset account registers again
+    if (found && !Run(db_, "UPDATE users SET fresh = 0 WHERE app_id = ?1 AND device_id = ?2",
+                      {std::int64_t{login.appId}, login.deviceId}, error)) {
+      return std::nullopt;
+    }
   }
-  if (outcome.created) {
+  if (!found) {
     if (!Run(db_,
              "INSERT INTO users (app_id, device_id, created_at, updated_at, login_at, country, adid, "
              "app_version) VALUES (?1, ?2, ?3, ?3, ?3, ?4, ?5, ?6)",
@@ -248,6 +361,276 @@ std::optional<LoginOutcome> Storage::LoginDevice(const DeviceLogin& login, std::
   outcome.user = ReadUser(read);
   if (!transaction.Commit(error)) return std::nullopt;
   return outcome;
+}
+
+std::optional<std::optional<StoredUser>> Storage::FindUser(int appId, std::int64_t id, std::string& error) {
+  return SelectUser(db_, "app_id = ?1 AND id = ?2", {std::int64_t{appId}, id}, error);
+}
+
+std::optional<std::optional<StoredUser>> Storage::FindDevice(int appId, const std::string& deviceId,
+                                                             std::string& error) {
+  return SelectUser(db_, "app_id = ?1 AND device_id = ?2", {std::int64_t{appId}, deviceId}, error);
+}
+
+std::optional<BindRefusal> Storage::Bind(int appId, std::int64_t userId, const std::string& openid,
+                                         const std::string& name, std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return std::nullopt;
+  auto holder = SelectUser(db_, "app_id = ?1 AND openid = ?2", {std::int64_t{appId}, openid}, error);
+  auto user = SelectUser(db_, "app_id = ?1 AND id = ?2", {std::int64_t{appId}, userId}, error);
+  if (!holder || !user) return std::nullopt;
+  if (*holder && (*holder)->id != userId) return BindRefusal::OpenidTaken;
+  if (*user && !(*user)->openid.empty() && (*user)->openid != openid) return BindRefusal::UserBoundElsewhere;
+  if (!Run(db_, "UPDATE users SET openid = ?2, name = ?3, updated_at = ?4 WHERE id = ?1",
+           {userId, openid, name, now}, error)) {
+    return std::nullopt;
+  }
+  if (!transaction.Commit(error)) return std::nullopt;
+  return BindRefusal::None;
+}
+
+bool Storage::UpdateUser(std::int64_t userId, const UserUpdate& update, std::int64_t now,
+                         std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  // COALESCE keeps a column whose value is bound as NULL (not reported in this update).
+  Statement statement(db_,
+                      "UPDATE users SET did = COALESCE(?2, did), android_id = COALESCE(?3, android_id), "
+                      "af_status = COALESCE(?4, af_status), af_adset_id = COALESCE(?5, af_adset_id), "
+                      "af_keyevent = COALESCE(?6, af_keyevent), app_version = COALESCE(?7, app_version), "
+                      "device_type = ?8, updated_at = ?9 WHERE id = ?1");
+  if (!statement.Bind({userId}) || !statement.BindOptional(2, update.did) ||
+      !statement.BindOptional(3, update.androidId) || !statement.BindOptional(4, update.afStatus) ||
+      !statement.BindOptional(5, update.afAdsetId) || !statement.BindOptional(6, update.afKeyevent) ||
+      !statement.BindOptional(7, update.appVersion) ||
+      !statement.BindAt(8, std::int64_t{update.deviceType}) || !statement.BindAt(9, now)) {
+    error = statement.error();
+    return false;
+  }
+  statement.Step();
+  if (!statement.ok()) error = statement.error();
+  return statement.ok();
+}
+
+bool Storage::SaveData(std::int64_t userId, const std::vector<StoredEntry>& entries, std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return false;
+  for (const StoredEntry& entry : entries) {
+    if (!Run(db_,
+             "INSERT INTO user_data (user_id, data_k, data_v) VALUES (?1, ?2, ?3) "
+             "ON CONFLICT (user_id, data_k) DO UPDATE SET data_v = excluded.data_v",
+             {userId, entry.key, entry.value}, error)) {
+      return false;
+    }
+  }
+  return transaction.Commit(error);
+}
+
+std::optional<std::vector<StoredEntry>> Storage::GetData(std::int64_t userId,
+                                                         const std::vector<std::string>& keys,
+                                                         std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  std::vector<StoredEntry> found;
+  for (const std::string& key : keys) {
+    Statement read(db_, "SELECT data_v FROM user_data WHERE user_id = ?1 AND data_k = ?2");
+    read.Bind({userId, key});
+    if (read.Step()) found.push_back({key, read.Text(0)});
+    if (!read.ok()) {
+      error = read.error();
+      return std::nullopt;
+    }
+  }
+  return found;
+}
+
+bool Storage::SaveCache(std::int64_t userId, const std::string& table, const StoredCache& cache,
+                        std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return false;
+  if (!Run(db_, "DELETE FROM user_cache WHERE user_id = ?1 AND table_name = ?2", {userId, table}, error)) {
+    return false;
+  }
+  // A table saved without entries still records its hour and time, under a row with no key.
+  std::vector<StoredEntry> rows = cache.entries;
+  const bool empty = rows.empty();
+  if (empty) rows.push_back({});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (!Run(db_,
+             "INSERT INTO user_cache (user_id, table_name, position, data_k, data_v, hour, saved_at) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+             {userId, table, empty ? std::int64_t{-1} : static_cast<std::int64_t>(i), rows[i].key,
+              rows[i].value, std::int64_t{cache.hour}, cache.savedAt},
+             error)) {
+      return false;
+    }
+  }
+  return transaction.Commit(error);
+}
+
+std::optional<std::optional<StoredCache>> Storage::GetCache(std::int64_t userId, const std::string& table,
+                                                            std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Statement read(db_,
+                 "SELECT position, data_k, data_v, hour, saved_at FROM user_cache "
+                 "WHERE user_id = ?1 AND table_name = ?2 ORDER BY position");
+  read.Bind({userId, table});
+  std::optional<StoredCache> cache;
+  while (read.Step()) {
+    if (!cache) cache.emplace();
+    cache->hour = static_cast<int>(read.Int(3));
+    cache->savedAt = read.Int(4);
+    if (read.Int(0) >= 0) cache->entries.push_back({read.Text(1), read.Text(2)});
+  }
+  if (!read.ok()) {
+    error = read.error();
+    return std::nullopt;
+  }
+  return cache;
+}
+
+std::optional<bool> Storage::CreditImpression(int appId, std::int64_t userId, const std::string& uniqId,
+                                              std::int64_t coupons, std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return std::nullopt;
+  {
+    Statement seen(db_, "SELECT 1 FROM ad_impressions WHERE app_id = ?1 AND uniq_id = ?2");
+    seen.Bind({std::int64_t{appId}, uniqId});
+    if (seen.Step()) return false;
+    if (!seen.ok()) {
+      error = seen.error();
+      return std::nullopt;
+    }
+  }
+  if (!Run(db_,
+           "INSERT INTO ad_impressions (app_id, uniq_id, user_id, coupons, credited_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5)",
+           {std::int64_t{appId}, uniqId, userId, coupons, now}, error) ||
+      !Run(db_,
+           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+           "?2, "
+           "rv_count = rv_count + 1, updated_at = ?3 WHERE id = ?1",
+           {userId, coupons, now}, error)) {
+    return std::nullopt;
+  }
+  if (!transaction.Commit(error)) return std::nullopt;
+  return true;
+}
+
+bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  return Run(
+      db_,
+      "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+      "?2, updated_at = ?3 WHERE id = ?1",
+      {userId, coupons, now}, error);
+}
+
+std::optional<Storage::TierCounts> Storage::CountWithdrawals(std::int64_t userId, std::int64_t amountCoupons,
+                                                             std::int64_t since, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Statement read(db_,
+                 "SELECT COUNT(*), COALESCE(SUM(created_at >= ?3), 0) FROM withdrawals "
+                 "WHERE user_id = ?1 AND amount_coupons = ?2");
+  read.Bind({userId, amountCoupons, since});
+  if (!read.Step()) {
+    error = read.ok() ? "no count" : read.error();
+    return std::nullopt;
+  }
+  return TierCounts{static_cast<int>(read.Int(0)), static_cast<int>(read.Int(1))};
+}
+
+std::optional<std::int64_t> Storage::Withdraw(const WithdrawalOrder& order, std::int64_t now,
+                                              WithdrawRefusal& refusal, std::string& error) {
+  refusal = WithdrawRefusal::None;
+  if (NotOpen(db_, error)) return std::nullopt;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return std::nullopt;
+  auto user = SelectUser(db_, "id = ?1", {order.userId}, error);
+  if (!user) return std::nullopt;
+  if (!*user) {
+    error = "the user is missing";
+    return std::nullopt;
+  }
+  if ((*user)->moneyCoupons < order.amountCoupons) {
+    refusal = WithdrawRefusal::LowBalance;
+    return 0;
+  }
+  const std::int64_t after = (*user)->moneyCoupons - order.amountCoupons;
+  if (!Run(db_, "UPDATE users SET money_coupons = ?2, updated_at = ?3 WHERE id = ?1",
+           {order.userId, after, now}, error) ||
+      !Run(
+          db_,
+          "INSERT INTO withdrawals (user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "
+          "balance_after_coupons, rv_count, wd_type, status) VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+          {order.userId, std::int64_t{(*user)->appId}, now, order.amountCoupons, order.amountText, after,
+           std::int64_t{(*user)->rvCount}, std::int64_t{order.wdType}, std::int64_t{order.status}},
+          error)) {
+    return std::nullopt;
+  }
+  const std::int64_t id = sqlite3_last_insert_rowid(db_);
+  if (!transaction.Commit(error)) return std::nullopt;
+  return id;
+}
+
+std::optional<std::vector<StoredWithdrawal>> Storage::ListWithdrawals(std::int64_t userId,
+                                                                      std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Statement read(db_,
+                 "SELECT id, user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "
+                 "balance_after_coupons, rv_count, wd_type, status FROM withdrawals WHERE user_id = ?1 "
+                 "ORDER BY created_at DESC, id DESC");
+  read.Bind({userId});
+  std::vector<StoredWithdrawal> list;
+  while (read.Step()) {
+    StoredWithdrawal w;
+    w.id = read.Int(0);
+    w.userId = read.Int(1);
+    w.appId = static_cast<int>(read.Int(2));
+    w.createdAt = read.Int(3);
+    w.updatedAt = read.Int(4);
+    w.amountCoupons = read.Int(5);
+    w.amountText = read.Text(6);
+    w.balanceAfterCoupons = read.Int(7);
+    w.rvCount = static_cast<int>(read.Int(8));
+    w.wdType = static_cast<int>(read.Int(9));
+    w.status = static_cast<int>(read.Int(10));
+    list.push_back(std::move(w));
+  }
+  if (!read.ok()) {
+    error = read.error();
+    return std::nullopt;
+  }
+  return list;
+}
+
+bool Storage::ResetAccount(std::int64_t userId, std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return false;
+  if (!Run(db_,
+           "UPDATE users SET money_coupons = 0, total_money_coupons = 0, coin = 0, openid = '', name = '', "
+           "avatar_url = '', did = '', android_id = '', af_status = '', af_adset_id = '', af_keyevent = '', "
+           "device_type = 0, rv_count = 0, fresh = 1, created_at = ?2, updated_at = ?2 WHERE id = ?1",
+           {userId, now}, error) ||
+      !Run(db_, "DELETE FROM user_data WHERE user_id = ?1", {userId}, error) ||
+      !Run(db_, "DELETE FROM user_cache WHERE user_id = ?1", {userId}, error)) {
+    return false;
+  }
+  return transaction.Commit(error);
+}
+
+bool Storage::ResetBalances(std::int64_t userId, const ResetFields& fields, std::int64_t now,
+                            std::string& error) {
+  if (NotOpen(db_, error)) return false;
+  // The column list is built from this file's own names, never from the request's text.
+  std::string set = "updated_at = ?2";
+  if (fields.money) set += ", money_coupons = 0";
+  if (fields.totalMoney) set += ", total_money_coupons = 0";
+  if (fields.coin) set += ", coin = 0";
+  return Run(db_, "UPDATE users SET " + set + " WHERE id = ?1", {userId, now}, error);
 }
 
 }  // namespace candrel::devserver

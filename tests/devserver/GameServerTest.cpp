@@ -1,25 +1,40 @@
 // The local server through the client's own stack: CommHttpClient over the libcurl adapter, against
 // a GameServer on 127.0.0.1. Answers are awaited by running engine frames, waiting on curl's sockets
-// between them; the frame bound turns a hang into a failure and is not part of any assertion.
+// between them; the frame bound turns a hang into a failure and is not part of any assertion. The
+// first fixture serves the shipped documents; the second (ServerCalls) pays along a ladder of its own.
 
 #include "devserver/GameServer.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "devserver/Wire.h"
 #include "engine/core/Engine.h"
 #include "engine/data/JsonRecord.h"
 #include "platform/CurlHttpClient.h"
+#include "server/records/CheckAd.h"
+#include "server/records/CommConfigInfo.h"
+#include "server/records/CommConfigWithDraw.h"
 #include "server/records/CommLoginRequest.h"
 #include "server/records/CommLoginResponse.h"
+#include "server/records/ResetUser.h"
+#include "server/records/ServerReward.h"
 #include "server/records/ServerTimeResponse.h"
+#include "server/records/UpdateUser.h"
+#include "server/records/UserDataRecords.h"
+#include "server/records/WithDraw.h"
+#include "server/transport/CommAnswer.h"
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
+#include "server/transport/CommUrl.h"
 #include "support/ProcessReset.h"
 #include "support/TempDir.h"
 
@@ -65,6 +80,7 @@ GameServerSettings Settings(std::string database, ServerLogCapture& log) {
   settings.keys.iv = kKeys.iv;
   settings.keys.appKeys = {{kAppId, kKeys.key}, {66, "a5f0c9e2a7b3d814"}};
   settings.log = log.Sink();
+  settings.configFolder = CANDREL_SOURCE_DIR "/data/server";
   return settings;
 }
 
@@ -114,12 +130,37 @@ class DevServer : public ::testing::Test {
     return s;
   }
 
-  void StartServer(const std::string& database) {
-    server_ = std::make_unique<GameServer>(Settings(database, log_));
+  /// Starts a server on `database`; `edit` may change its settings first.
+  template <class Edit>
+  void StartServer(const std::string& database, Edit edit) {
+    GameServerSettings settings = Settings(database, log_);
+    edit(settings);
+    server_ = std::make_unique<GameServer>(std::move(settings));
     std::string error;
     ASSERT_TRUE(server_->Start(error)) << error;
     server_->SetTime(kNoon);
     client_->SetConfig({server_->BaseUrl(), kAppId, "com.candrel.test"});
+  }
+  void StartServer(const std::string& database) {
+    StartServer(database, [](GameServerSettings&) {});
+  }
+
+  /// A POST of `record` to `path` through the client, awaited.
+  template <class T, class Record>
+  Outcome<T> Post(std::string_view path, const Record& record) {
+    Outcome<T> outcome;
+    client_->POST<T>(path, engine::ToJsonText(record), outcome.Callback());
+    Await(outcome);
+    return outcome;
+  }
+
+  /// A GET of `path` through the client, awaited.
+  template <class T>
+  Outcome<T> Get(std::string_view path) {
+    Outcome<T> outcome;
+    client_->GET<T>(path, outcome.Callback());
+    Await(outcome);
+    return outcome;
   }
 
   // Runs frames until `done` holds or the bound is reached.
@@ -318,6 +359,596 @@ TEST_F(DevServer, UsersOutliveARestartOnTheSameFile) {
   EXPECT_EQ(again.data->is_register, 0);
   EXPECT_EQ(again.data->ID, first.data->ID);
   EXPECT_EQ(again.data->created_at, kNoon);
+}
+
+// The rules of each call.
+
+using candrel::CacheUserGetRequest;
+using candrel::CacheUserGetResponse;
+using candrel::CacheUserSaveRequest;
+using candrel::CheckAdInfo;
+using candrel::CheckAdRequest;
+using candrel::CommConfigInfo;
+using candrel::CommLoginRequest;
+using candrel::ResetUserRequest;
+using candrel::ResetUserResponse;
+using candrel::ServerRewardInfo;
+using candrel::ServerRewardRequest;
+using candrel::UpdateUserRequest;
+using candrel::UpdateUserResponse;
+using candrel::UserData;
+using candrel::UserDataGetRequest;
+using candrel::UserDataGetResponse;
+using candrel::UserDataSaveRequest;
+using candrel::WithDrawListRequest;
+using candrel::WithDrawListResponse;
+using candrel::WithDrawRequest;
+using candrel::WithDrawResponse;
+using engine::Decimal;
+namespace codes = candrel::devserver::ServerCodes;
+
+// The ladder these tests pay along.
+constexpr const char* kLadder = R"({"withdrawlist": [
+  {"amount": 0.30, "wd_type": 3, "autoPay": 2, "allowNum": 1, "dayCap": 1},
+  {"amount": 1, "wd_type": 1, "autoPay": 2, "allowNum": 5, "dayCap": 2},
+  {"amount": 5, "wd_type": 1, "autoPay": 1, "allowNum": 5, "dayCap": 1}
+]})";
+
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 86'400;
+// kNoon is 00:00 on the server's clock (UTC+8).
+constexpr std::int64_t kMidnight = kNoon;
+
+Decimal D(const char* text) {
+  return Decimal::Parse(text).value();
+}
+
+std::string Code(int code) {
+  return std::to_string(code) + "_";
+}
+
+class ServerCalls : public DevServer {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(AesCbcUtil::SetKeys(kKeys), "");
+    std::filesystem::copy_file(CANDREL_SOURCE_DIR "/data/server/commonconfig.json",
+                               configs_.path() / "commonconfig.json");
+    std::ofstream(configs_.path() / "newvalue.json") << kLadder;
+    StartServer(":memory:", [this](GameServerSettings& s) { s.configFolder = configs_.path(); });
+  }
+
+  // A registered user of `device`, its id.
+  int NewUser(const std::string& device) {
+    const auto login = Login(device);
+    EXPECT_TRUE(login.success) << login.message;
+    return login.success ? login.data->ID : 0;
+  }
+
+  Outcome<CommLoginResponse> Bind(const std::string& device, std::optional<std::string> token,
+                                  std::optional<std::string> openid) {
+    CommLoginRequest request;
+    request.app_id = kAppId;
+    request.platform = 1;
+    request.device_id = device;
+    request.token = std::move(token);
+    request.openid = std::move(openid);
+    request.name = "player";
+    return Post<CommLoginResponse>(CommPaths::URL_LOGIN, request);
+  }
+
+  Outcome<ServerRewardInfo> Reward(int user, const char* type, const char* money) {
+    ServerRewardRequest request;
+    request.user_id = user;
+    request.app_id = kAppId;
+    request.type = type;
+    request.money = D(money);
+    return Post<ServerRewardInfo>(CommPaths::URL_SERVER_REWARD, request);
+  }
+
+  Outcome<CheckAdInfo> CheckAd(int user, std::optional<std::string> uniq) {
+    CheckAdRequest request;
+    request.user_id = user;
+    request.app_id = kAppId;
+    request.uniq_id = std::move(uniq);
+    return Post<CheckAdInfo>(CommPaths::URL_CHECK_AD, request);
+  }
+
+  Outcome<WithDrawResponse> Withdraw(int user, const char* amount) {
+    WithDrawRequest request;
+    request.user_id = user;
+    request.app_id = kAppId;
+    request.wd_type = 1;
+    request.withdraw_value = D(amount);
+    return Post<WithDrawResponse>(CommPaths::URL_WD_CACHE, request);
+  }
+
+  std::vector<candrel::WithDrawResp> List(int user) {
+    WithDrawListRequest request;
+    request.user_id = user;
+    request.app_id = kAppId;
+    auto list = Post<WithDrawListResponse>(CommPaths::URL_WD_LIST, request);
+    EXPECT_TRUE(list.success) << list.message;
+    std::vector<candrel::WithDrawResp> out;
+    if (list.data && list.data->GetUserWithdrawResp) {
+      for (const auto& entry : *list.data->GetUserWithdrawResp) out.push_back(entry.value());
+    }
+    return out;
+  }
+
+  void SaveData(int user, const std::string& key, const std::string& value) {
+    UserDataSaveRequest request{user, kAppId, {UserData{key, value}}};
+    const auto saved = Post<std::string>(CommPaths::URL_USER_DATA, request);
+    EXPECT_TRUE(saved.success) << saved.message;
+  }
+  std::vector<UserData> GetData(int user, std::vector<std::string> keys) {
+    const auto got =
+        Post<UserDataGetResponse>(CommPaths::URL_GET_USER_DATA, UserDataGetRequest{user, kAppId, keys});
+    EXPECT_TRUE(got.success) << got.message;
+    return got.data ? got.data->data : std::vector<UserData>{};
+  }
+  void SaveCache(int user, const std::string& table, int hour, const std::string& value) {
+    CacheUserSaveRequest request{user, kAppId, hour, table, {UserData{"user", value}}};
+    const auto saved = Post<std::string>(CommPaths::URL_USER_CACHE, request);
+    EXPECT_TRUE(saved.success) << saved.message;
+  }
+  std::vector<UserData> GetCache(int user, const std::string& table) {
+    const auto got =
+        Post<CacheUserGetResponse>(CommPaths::URL_GET_USER_CACHE, CacheUserGetRequest{user, kAppId, table});
+    EXPECT_TRUE(got.success) << got.message;
+    return got.data ? got.data->data : std::vector<UserData>{};
+  }
+
+  CommLoginResponse UserRecord(int user) {
+    UpdateUserRequest request;
+    request.user_id = user;
+    request.app_id = kAppId;
+    const auto updated = Post<UpdateUserResponse>(CommPaths::URL_UPDATE_USER, request);
+    EXPECT_TRUE(updated.success) << updated.message;
+    return updated.data ? updated.data->user_info : CommLoginResponse{};
+  }
+
+  Outcome<CommConfigInfo> Config(const std::string& query) {
+    const auto cipher = AesCbcUtil::Encrypt(query);
+    return Get<CommConfigInfo>(candrel::EncryptedQuery(CommPaths::URL_CONFIG, cipher.text));
+  }
+
+  testsupport::TempDir configs_;
+};
+
+TEST_F(ServerCalls, BindingRefusesMissingTokensUnknownDevicesAndTakenOpenids) {
+  NewUser("device-a");
+  NewUser("device-b");
+  struct Case {
+    const char* name;
+    const char* device;
+    std::optional<std::string> token;
+    std::optional<std::string> openid;
+    std::string message;  // the start of the failure message, or "" for a bind
+  };
+  const Case cases[] = {
+      {"no token", "device-a", std::nullopt, "wx-a", Code(codes::kBadToken)},
+      {"empty token", "device-a", "", "wx-a", Code(codes::kBadToken)},
+      {"no openid", "device-a", "token", "", Code(codes::kBadToken)},
+      {"never logged in", "device-z", "token", "wx-z", Code(codes::kUnknownUser)},
+      {"bind", "device-a", "token", "wx-a", ""},
+      {"again, the same openid", "device-a", "token", "wx-a", ""},
+      {"the openid of another user", "device-b", "token", "wx-a", Code(codes::kOpenidTaken)},
+      {"another openid for a bound user", "device-a", "token", "wx-other", Code(codes::kAlreadyBound)},
+  };
+  for (const Case& c : cases) {
+    const auto bound = Bind(c.device, c.token, c.openid);
+    if (c.message.empty()) {
+      ASSERT_TRUE(bound.success) << c.name << ": " << bound.message;
+      EXPECT_EQ(bound.data->openid, "wx-a") << c.name;
+      EXPECT_EQ(bound.data->name, "player") << c.name;
+      EXPECT_EQ(bound.data->is_register, 0) << c.name;
+    } else {
+      EXPECT_FALSE(bound.success) << c.name;
+      EXPECT_TRUE(bound.message.starts_with(c.message)) << c.name << ": " << bound.message;
+    }
+  }
+  EXPECT_EQ(Login("device-a").data->openid, "wx-a");  // the binding lasts
+  EXPECT_EQ(Login("device-b").data->openid, "");
+}
+
+TEST_F(ServerCalls, ConfigurationDocumentsTravelAsTheirTextAndUnknownKeysAreRefused) {
+  std::ostringstream ladder;
+  ladder << std::ifstream(configs_.path() / "newvalue.json").rdbuf();
+  const auto newvalue = Config("key=newvalue&app_ver=201&app_id=72");
+  ASSERT_TRUE(newvalue.success) << newvalue.message;
+  EXPECT_EQ(newvalue.data->value, ladder.str());
+  candrel::CommConfigWithDraw read;
+  std::string error;
+  ASSERT_TRUE(engine::FromJsonText(newvalue.data->value, read, error)) << error;
+  EXPECT_EQ(read.withdrawlist.at(0).amount.ToString(), "0.30");
+
+  const auto common = Config("key=commonconfig&app_ver=201&app_id=72");
+  ASSERT_TRUE(common.success) << common.message;
+  EXPECT_NE(common.data->value.find("Blast_Section"), std::string::npos);
+
+  for (const char* query :
+       {"key=nothing&app_ver=201&app_id=72", "key=newvalue&app_ver=201&app_id=66", "app_ver=201&app_id=72"}) {
+    const auto refused = Config(query);
+    EXPECT_FALSE(refused.success) << query;
+    EXPECT_FALSE(refused.data.has_value()) << query;
+  }
+  const auto notCipher = Get<CommConfigInfo>(std::string(CommPaths::URL_CONFIG) + "?en=plain");
+  EXPECT_FALSE(notCipher.success);
+}
+
+TEST_F(ServerCalls, UserUpdatesStoreWhatIsReportedAndTheDeviceVerdict) {
+  const int user = NewUser("device-a");
+  UpdateUserRequest request;
+  request.user_id = user;
+  request.app_id = kAppId;
+  request.did = "did-1";
+  request.android_id = "android-1";
+  request.af_status = "Organic";
+  auto first = Post<UpdateUserResponse>(CommPaths::URL_UPDATE_USER, request);
+  ASSERT_TRUE(first.success) << first.message;
+  EXPECT_EQ(first.data->effect, 1);
+  EXPECT_EQ(first.data->user_info.did, "did-1");
+  EXPECT_EQ(first.data->user_info.af_status, "Organic");
+  EXPECT_EQ(first.data->user_info.device_type, 0);
+
+  server_->SetDeviceVerdict(1);
+  UpdateUserRequest keyEvent;
+  keyEvent.user_id = user;
+  keyEvent.app_id = kAppId;
+  keyEvent.af_keyevent = "DONE";
+  keyEvent.af_adset_id = "adset-7";
+  auto second = Post<UpdateUserResponse>(CommPaths::URL_UPDATE_USER, keyEvent);
+  ASSERT_TRUE(second.success) << second.message;
+  EXPECT_EQ(second.data->user_info.did, "did-1");  // not reported again: kept
+  EXPECT_EQ(second.data->user_info.af_status, "Organic");
+  EXPECT_EQ(second.data->user_info.af_keyevent, "DONE");
+  EXPECT_EQ(second.data->user_info.af_adset_id, "adset-7");
+  EXPECT_EQ(second.data->user_info.device_type, 1);
+  EXPECT_EQ(Login("device-a").data->device_type, 1);
+}
+
+TEST_F(ServerCalls, UserDataKeepsTheLastTextOfEachKeyForItsUserOnly) {
+  const int a = NewUser("device-a");
+  const int b = NewUser("device-b");
+  SaveData(a, "user_info", R"({"curLevel":3})");
+  SaveData(a, "user_info", R"({"curLevel":4})");
+  SaveData(a, "other", "[1]");
+  SaveData(b, "user_info", R"({"curLevel":9})");
+
+  const auto got = GetData(a, {"user_info", "missing", "other"});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].data_k, "user_info");
+  EXPECT_EQ(got[0].data_v, R"({"curLevel":4})");
+  EXPECT_EQ(got[1].data_k, "other");
+  EXPECT_TRUE(GetData(a, {"missing"}).empty());
+  EXPECT_EQ(GetData(b, {"user_info"}).at(0).data_v, R"({"curLevel":9})");
+}
+
+TEST_F(ServerCalls, ACacheTableReadsEmptyOnceItsHourHasComeAfterTheSave) {
+  const int user = NewUser("device-a");
+  struct Case {
+    const char* name;
+    int hour;
+    std::int64_t savedAt;
+    std::int64_t readAt;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"midnight table, same evening", 0, kMidnight + 10 * kHour, kMidnight + kDay - 1, true},
+      {"midnight table, at midnight", 0, kMidnight + 10 * kHour, kMidnight + kDay, false},
+      {"midnight table saved at midnight, a day on", 0, kMidnight, kMidnight + kDay - 1, true},
+      {"21:00 table, before 21:00", 21, kMidnight + 20 * kHour, kMidnight + 21 * kHour - 1, true},
+      {"21:00 table, at 21:00", 21, kMidnight + 20 * kHour, kMidnight + 21 * kHour, false},
+      {"21:00 table saved after 21:00, at midnight", 21, kMidnight + 22 * kHour, kMidnight + kDay, true},
+      {"21:00 table saved after 21:00, next 21:00", 21, kMidnight + 22 * kHour, kMidnight + kDay + 21 * kHour,
+       false},
+      {"a week later", 5, kMidnight, kMidnight + 7 * kDay, false},
+  };
+  for (const Case& c : cases) {
+    server_->SetTime(c.savedAt);
+    SaveCache(user, "table", c.hour, c.name);
+    server_->SetTime(c.readAt);
+    const auto got = GetCache(user, "table");
+    if (c.kept) {
+      ASSERT_EQ(got.size(), 1u) << c.name;
+      EXPECT_EQ(got[0].data_k, "user") << c.name;
+      EXPECT_EQ(got[0].data_v, c.name) << c.name;
+    } else {
+      EXPECT_TRUE(got.empty()) << c.name;
+    }
+  }
+  CacheUserSaveRequest badHour{user, kAppId, 24, std::string("table"), {UserData{"user", "x"}}};
+  EXPECT_TRUE(Post<std::string>(CommPaths::URL_USER_CACHE, badHour).success);  // a text answer: never fails
+  server_->SetTime(kMidnight + 7 * kDay);
+  EXPECT_TRUE(GetCache(user, "table").empty());  // the refused save stored nothing
+}
+
+TEST_F(ServerCalls, AnAdImpressionIsCreditedOnceWithTheSetAmount) {
+  const int user = NewUser("device-a");
+  std::string error;
+  ASSERT_TRUE(server_->SetRewards({D("0.0123"), D("0.05"), D("20")}, error)) << error;
+
+  const auto first = CheckAd(user, "imp-1");
+  ASSERT_TRUE(first.success) << first.message;
+  EXPECT_TRUE(first.data->isValid);
+  EXPECT_EQ(first.data->money.ToString(), "0.0123");
+  EXPECT_EQ(first.data->red_envelope_val, 123);
+  EXPECT_EQ(first.data->user_info.money.ToString(), "0.0123");
+  EXPECT_EQ(first.data->user_info.rv_count, 1);
+
+  for (std::optional<std::string> uniq :
+       {std::optional<std::string>("imp-1"), std::optional<std::string>(""), std::optional<std::string>()}) {
+    const auto again = CheckAd(user, uniq);
+    ASSERT_TRUE(again.success) << again.message;
+    EXPECT_FALSE(again.data->isValid);
+    EXPECT_EQ(again.data->user_info.money.ToString(), "0.0123");  // nothing more credited
+  }
+  const int other = NewUser("device-b");
+  EXPECT_FALSE(CheckAd(other, "imp-1").data->isValid);  // an impression is credited once per application
+
+  EXPECT_FALSE(server_->SetRewards({D("0.00001"), D("0.05"), D("20")}, error));  // finer than a coupon
+  EXPECT_FALSE(server_->SetRewards({D("-1"), D("0.05"), D("20")}, error));
+  EXPECT_EQ(server_->Rewards().adReward.ToString(), "0.0123");
+
+  server_->SetDeviceVerdict(2);
+  UserRecord(user);  // the update takes the verdict
+  const auto refused = CheckAd(user, "imp-2");
+  EXPECT_FALSE(refused.success);
+  EXPECT_EQ(refused.message, Code(codes::kDeviceRefused) + "当前设备暂时无法领取奖励");
+}
+
+TEST_F(ServerCalls, ServerRewardsCreditByTypeWithinTheBound) {
+  const int user = NewUser("device-a");
+  std::string error;
+  ASSERT_TRUE(server_->SetRewards({D("0.03"), D("0.15"), D("20")}, error)) << error;
+  ASSERT_TRUE(server_->SetPiggyBankBound(D("1.5"), error)) << error;
+  struct Case {
+    const char* type;
+    const char* money;
+    bool valid;
+    const char* credited;
+    const char* balance;
+  };
+  const Case cases[] = {
+      {"2", "0", true, "0.15", "0.15"},  {"4", "0.0123", true, "0.0123", "0.1623"},
+      {"4", "9", true, "1.5", "1.6623"}, {"4", "0", false, "0", "1.6623"},
+      {"4", "-1", false, "0", "1.6623"}, {"7", "1", false, "0", "1.6623"},
+      {"", "1", false, "0", "1.6623"},
+  };
+  for (const Case& c : cases) {
+    const auto reward = Reward(user, c.type, c.money);
+    ASSERT_TRUE(reward.success) << c.type << " " << c.money << ": " << reward.message;
+    EXPECT_EQ(reward.data->isValid, c.valid) << c.type << " " << c.money;
+    if (c.valid) {
+      EXPECT_EQ(reward.data->money.ToString(), c.credited) << c.type << " " << c.money;
+    }
+    EXPECT_EQ(reward.data->user_info.money.ToString(), c.balance) << c.type << " " << c.money;
+    EXPECT_EQ(reward.data->user_info.total_money.ToString(), c.balance) << c.type << " " << c.money;
+  }
+  const auto fine = Reward(user, "4", "0.00001");
+  EXPECT_FALSE(fine.success);
+  EXPECT_TRUE(fine.message.starts_with(Code(codes::kBadAmount))) << fine.message;
+}
+
+TEST_F(ServerCalls, APayoutNeedsABindingATierTheBalanceAndItsCaps) {
+  const int user = NewUser("device-a");
+  std::string error;
+  ASSERT_TRUE(server_->SetPiggyBankBound(D("20"), error)) << error;
+  ASSERT_TRUE(Reward(user, "4", "8.45").data->isValid);
+
+  struct Step {
+    const char* name;
+    std::int64_t at;
+    const char* amount;
+    int code;  // 0: paid or queued
+    const char* balance;
+  };
+  const Step steps[] = {
+      {"not bound", kMidnight + kHour, "0.3", codes::kNotBound, "8.45"},
+  };
+  for (const Step& s : steps) {
+    server_->SetTime(s.at);
+    const auto payout = Withdraw(user, s.amount);
+    EXPECT_FALSE(payout.success) << s.name;
+    EXPECT_TRUE(payout.message.starts_with(Code(s.code))) << s.name << ": " << payout.message;
+  }
+  ASSERT_TRUE(Bind("device-a", "token", "wx-a").success);
+
+  const Step bound[] = {
+      {"no such tier", kMidnight + kHour, "0.5", codes::kNoSuchTier, "8.45"},
+      {"finer than a coupon", kMidnight + kHour, "0.300001", codes::kBadAmount, "8.45"},
+      {"0.3 is the tier 0.30", kMidnight + kHour, "0.3", 0, "8.15"},
+      {"the newcomer tier once in all", kMidnight + 2 * kDay, "0.30", codes::kTierUsedUp, "8.15"},
+      {"1 yuan", kMidnight + 2 * kHour, "1", 0, "7.15"},
+      {"1 yuan again", kMidnight + 3 * kHour, "1.00", 0, "6.15"},
+      {"1 yuan a third time that day", kMidnight + kDay - 1, "1", codes::kDailyCap, "6.15"},
+      {"1 yuan the next server day", kMidnight + kDay, "1", 0, "5.15"},
+      {"5 yuan, reviewed", kMidnight + kDay + kHour, "5", 0, "0.15"},
+      {"5 yuan without the balance", kMidnight + 2 * kDay, "5", codes::kLowBalance, "0.15"},
+  };
+  for (const Step& s : bound) {
+    server_->SetTime(s.at);
+    const auto payout = Withdraw(user, s.amount);
+    if (s.code == 0) {
+      ASSERT_TRUE(payout.success) << s.name << ": " << payout.message;
+      EXPECT_EQ(payout.data->effect, 1) << s.name;
+      EXPECT_GT(payout.data->create_id, 0) << s.name;
+      EXPECT_EQ(payout.data->t, s.at) << s.name;
+      EXPECT_EQ(payout.data->user_info.money.ToString(), s.balance) << s.name;
+    } else {
+      EXPECT_FALSE(payout.success) << s.name;
+      EXPECT_TRUE(payout.message.starts_with(Code(s.code))) << s.name << ": " << payout.message;
+    }
+    EXPECT_EQ(UserRecord(user).money.ToString(), s.balance) << s.name;
+  }
+  EXPECT_EQ(UserRecord(user).total_money.ToString(), "8.45");  // payouts leave the total earned
+
+  const auto list = List(user);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[0].withdraw_value.ToString(), "5");  // newest first
+  EXPECT_EQ(list[0].status, 1);                       // autoPay 1: waiting for review
+  EXPECT_EQ(list[0].current_value.ToString(), "0.15");
+  EXPECT_EQ(list[1].withdraw_value.ToString(), "1");
+  EXPECT_EQ(list[1].status, 2);
+  EXPECT_EQ(list[4].withdraw_value.ToString(), "0.30");  // the tier's own text, as the client keys it
+  EXPECT_EQ(list[4].status, 2);
+  EXPECT_EQ(list[4].created_at, kMidnight + kHour);
+  EXPECT_EQ(list[4].uid, user);
+  EXPECT_TRUE(List(NewUser("device-b")).empty());
+
+  WithDrawRequest otherOpenid;
+  otherOpenid.user_id = user;
+  otherOpenid.app_id = kAppId;
+  otherOpenid.withdraw_value = D("0.15");
+  otherOpenid.openid = "wx-someone-else";
+  const auto mismatch = Post<WithDrawResponse>(CommPaths::URL_WD_CACHE, otherOpenid);
+  EXPECT_TRUE(mismatch.message.starts_with(Code(codes::kOpenidMismatch))) << mismatch.message;
+}
+
+TEST_F(ServerCalls, AResetZeroesTheNamedBalancesOrTheWholeAccount) {
+  const int user = NewUser("device-a");
+  ASSERT_TRUE(Reward(user, "4", "2").data->isValid);
+  ASSERT_TRUE(Bind("device-a", "token", "wx-a").success);
+  ASSERT_TRUE(Withdraw(user, "1").success);
+  SaveData(user, "user_info", "{}");
+  SaveCache(user, "table0", 0, "{}");
+
+  auto reset = [&](std::optional<std::vector<std::string>> fields, std::string device = "device-a") {
+    return Post<ResetUserResponse>(CommPaths::URL_RESETUSER, ResetUserRequest{user, kAppId, device, fields});
+  };
+  const auto unknown = reset(std::vector<std::string>{"money", "openid"});
+  EXPECT_TRUE(unknown.message.starts_with(Code(codes::kUnknownField))) << unknown.message;
+  const auto otherDevice = reset(std::nullopt, "device-b");
+  EXPECT_TRUE(otherDevice.message.starts_with(Code(codes::kDeviceMismatch))) << otherDevice.message;
+  EXPECT_EQ(UserRecord(user).money.ToString(), "1");  // refusals change nothing
+
+  const auto none = reset(std::vector<std::string>{});
+  ASSERT_TRUE(none.success) << none.message;
+  EXPECT_EQ(none.data->effect, 0);
+
+  const auto balances = reset(std::vector<std::string>{"money", "coin"});
+  ASSERT_TRUE(balances.success) << balances.message;
+  EXPECT_EQ(balances.data->effect, 1);
+  CommLoginResponse record = UserRecord(user);
+  EXPECT_EQ(record.money.ToString(), "0");
+  EXPECT_EQ(record.total_money.ToString(), "2");  // not named: kept
+  EXPECT_EQ(record.openid, "wx-a");
+  EXPECT_EQ(GetData(user, {"user_info"}).size(), 1u);
+
+  ASSERT_TRUE(Reward(user, "4", "3").data->isValid);
+  const auto whole = reset(std::nullopt);
+  ASSERT_TRUE(whole.success) << whole.message;
+  EXPECT_EQ(whole.data->effect, 1);
+  record = UserRecord(user);
+  EXPECT_EQ(record.money.ToString(), "0");
+  EXPECT_EQ(record.total_money.ToString(), "0");
+  EXPECT_EQ(record.openid, "");
+  EXPECT_TRUE(GetData(user, {"user_info"}).empty());
+  EXPECT_TRUE(GetCache(user, "table0").empty());
+  EXPECT_EQ(List(user).size(), 1u);  // the payout stays on record
+  const auto again = Login("device-a");
+  EXPECT_EQ(again.data->ID, user);
+  EXPECT_EQ(again.data->is_register, 1);  // a new user's first login
+  EXPECT_EQ(Login("device-a").data->is_register, 0);
+}
+
+// Every call that names a user.
+const std::string_view kUserPaths[] = {
+    CommPaths::URL_UPDATE_USER,   CommPaths::URL_USER_DATA,      CommPaths::URL_GET_USER_DATA,
+    CommPaths::URL_USER_CACHE,    CommPaths::URL_GET_USER_CACHE, CommPaths::URL_RESETUSER,
+    CommPaths::URL_WD_CACHE,      CommPaths::URL_WD_LIST,        CommPaths::URL_CHECK_AD,
+    CommPaths::URL_SERVER_REWARD,
+};
+// A request any of them reads (each skips the keys it does not have), of a user who does not exist.
+constexpr const char* kNobodysRequest =
+    R"({"user_id":999,"app_id":72,"uniq_id":"i","type":"2","withdraw_value":1,"key":["k"],"table_name":"t"})";
+
+TEST_F(ServerCalls, BadRequestsToEveryCallGetAnErrorEnvelopeAndAreLogged) {
+  const auto sealed = [](const std::string& text, const candrel::CipherKeys& keys) {
+    return AesCbcUtil::Encrypt(text, keys).text;
+  };
+  for (std::string_view path : kUserPaths) {
+    struct Case {
+      const char* name;
+      std::string body;
+      int code;
+    };
+    const Case cases[] = {
+        {"not Base64", "%%%", codes::kBadRequest},
+        {"another key", sealed(kNobodysRequest, kOtherKey), codes::kBadRequest},
+        {"not JSON", sealed("{user_id:", kKeys), codes::kBadRequest},
+        {"not the record", sealed(R"({"user_id":"many"})", kKeys), codes::kBadRequest},
+        {"unknown user", sealed(kNobodysRequest, kKeys), codes::kUnknownUser},
+    };
+    for (const Case& c : cases) {
+      const auto before = log_.Entries().size();
+      engine::HttpResponse answer = Raw(engine::HttpMethod::Post, path, c.body, client_->getHeaders());
+      auto read = candrel::ReadCommAnswer<std::string>({answer.status, answer.body}, kKeys);
+      ASSERT_EQ(answer.status, 200) << path << ", " << c.name;
+      ASSERT_TRUE(read.success) << path << ", " << c.name;  // a text result: the envelope itself
+      candrel::BaseModel<engine::JsonValue> envelope;
+      std::string error;
+      ASSERT_TRUE(engine::FromJsonText(*read.data, envelope, error)) << error;
+      EXPECT_EQ(envelope.code, c.code) << path << ", " << c.name;
+      EXPECT_FALSE(envelope.message.empty()) << path << ", " << c.name;
+      EXPECT_GT(log_.Entries().size(), before) << path << ", " << c.name;
+    }
+  }
+  EXPECT_TRUE(server_->IsRunning());
+}
+
+TEST_F(ServerCalls, TheControlEndpointIsOffUnlessSwitchedOn) {
+  const auto control = [&](const char* command, const char* body) {
+    return Raw(engine::HttpMethod::Post, std::string("/_control/") + command, body, {});
+  };
+  EXPECT_EQ(control("time", R"({"now": 100})").status, 404);
+  EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).data->servertime, kNoon);
+
+  StartServer(":memory:", [this](GameServerSettings& s) {
+    s.configFolder = configs_.path();
+    s.control = true;
+  });
+  EXPECT_EQ(control("time", R"({"now": 1234})").status, 200);
+  EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).data->servertime, 1234);
+
+  EXPECT_EQ(control("rewards", R"({"ad": 0.07, "piggy_max": 3})").status, 200);
+  EXPECT_EQ(server_->Rewards().adReward.ToString(), "0.07");
+  EXPECT_EQ(server_->Rewards().piggyBankMax.ToString(), "3");
+  EXPECT_EQ(control("rewards", R"({"ad": 0.000001})").status, 400);
+  EXPECT_EQ(control("rewards", R"({"ad": "x"})").status, 400);
+  EXPECT_EQ(server_->Rewards().adReward.ToString(), "0.07");  // a refused command changes nothing
+
+  const int user = NewUser("device-a");
+  EXPECT_EQ(control("device", R"({"device_type": 1})").status, 200);
+  EXPECT_EQ(UserRecord(user).device_type, 1);
+  EXPECT_EQ(control("device", "{}").status, 400);
+
+  EXPECT_EQ(control("fault", R"({"path": "en/get/servertime", "kind": "status", "status": 503})").status,
+            200);
+  EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).message, "网络错误");
+  EXPECT_EQ(control("fault", R"({"path": "en/get/servertime", "kind": "error", "code": 7, "message": "停"})")
+                .status,
+            200);
+  EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).message, "停");
+  EXPECT_EQ(control("fault", R"({"path": "en/get/servertime", "kind": "sideways"})").status, 400);
+  EXPECT_EQ(control("fault", R"({"path": "", "kind": "none"})").status, 200);
+  EXPECT_TRUE(Get<ServerTimeResponse>(CommPaths::URL_SERVER).success);
+  EXPECT_EQ(control("time", "not json").status, 400);
+}
+
+TEST_F(ServerCalls, AServerWithoutItsConfigurationDoesNotStart) {
+  for (const char* broken : {"", "{\"withdrawlist\": [{\"amount\": 0.00001}]}", "{\"withdrawlist\": 3}"}) {
+    testsupport::TempDir folder;
+    std::filesystem::copy_file(configs_.path() / "commonconfig.json", folder.path() / "commonconfig.json");
+    if (*broken != '\0') std::ofstream(folder.path() / "newvalue.json") << broken;
+    GameServerSettings settings = Settings(":memory:", log_);
+    settings.configFolder = folder.path();
+    GameServer server(std::move(settings));
+    std::string error;
+    EXPECT_FALSE(server.Start(error)) << broken;
+    EXPECT_NE(error.find("newvalue.json"), std::string::npos) << error;
+    EXPECT_FALSE(server.IsRunning());
+  }
 }
 
 }  // namespace

@@ -64,3 +64,68 @@ TEST(DevServerStorage, DeviceIdsAreValuesNotSql) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DevServerStorage, AVersionOneFileKeepsItsUsersAndGainsTheNewTables) {
+  testsupport::TempDir folder;
+  const std::string file = (folder.path() / "users.sqlite").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  // The users table as version 1 wrote it, with one player holding money.
+  const char* versionOne = R"(
+    CREATE TABLE users (
+      id INTEGER PRIMARY KEY AUTOINCREMENT, app_id INTEGER NOT NULL, device_id TEXT NOT NULL,
+      created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, login_at INTEGER NOT NULL,
+      country TEXT NOT NULL DEFAULT '', adid TEXT NOT NULL DEFAULT '', app_version TEXT NOT NULL DEFAULT '',
+      money_coupons INTEGER NOT NULL DEFAULT 0, total_money_coupons INTEGER NOT NULL DEFAULT 0,
+      coin INTEGER NOT NULL DEFAULT 0, UNIQUE (app_id, device_id));
+    INSERT INTO users (app_id, device_id, created_at, updated_at, login_at, money_coupons, total_money_coupons)
+      VALUES (72, 'device-a', 100, 100, 100, 12345, 20000);
+    PRAGMA user_version = 1;)";
+  ASSERT_EQ(sqlite3_exec(db, versionOne, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  Storage storage;
+  std::string error;
+  ASSERT_TRUE(storage.Open(file, error)) << error;
+  EXPECT_EQ(storage.SchemaVersion(), 2);
+  auto login = storage.LoginDevice({72, "device-a", "cn", "", "201"}, 200, error);
+  ASSERT_TRUE(login) << error;
+  EXPECT_FALSE(login->created);
+  EXPECT_EQ(login->user.moneyCoupons, 12345);
+  EXPECT_EQ(login->user.totalMoneyCoupons, 20000);
+  EXPECT_EQ(login->user.openid, "");
+  EXPECT_EQ(login->user.deviceType, 0);
+
+  const std::int64_t id = login->user.id;
+  ASSERT_TRUE(storage.SaveData(id, {{"user_info", "{}"}}, error)) << error;
+  auto refusal = storage.Bind(72, id, "wx-a", "name", 300, error);
+  ASSERT_TRUE(refusal) << error;
+  EXPECT_EQ(*refusal, candrel::devserver::BindRefusal::None);
+  candrel::devserver::WithdrawRefusal low{};
+  auto payout = storage.Withdraw({id, 3000, "0.30", 1, 2}, 400, low, error);
+  ASSERT_TRUE(payout) << error;
+  EXPECT_GT(*payout, 0);
+  auto after = storage.FindUser(72, id, error);
+  ASSERT_TRUE(after && *after) << error;
+  EXPECT_EQ((*after)->moneyCoupons, 9345);
+  EXPECT_EQ((*after)->totalMoneyCoupons, 20000);
+}
+
+TEST(DevServerStorage, APayoutAboveTheBalanceChangesNothing) {
+  Storage storage;
+  std::string error;
+  ASSERT_TRUE(storage.Open(":memory:", error)) << error;
+  auto login = storage.LoginDevice({72, "device-a", "cn", "", "201"}, 100, error);
+  ASSERT_TRUE(login && storage.Credit(login->user.id, 2999, 100, error)) << error;
+  candrel::devserver::WithdrawRefusal low{};
+  auto payout = storage.Withdraw({login->user.id, 3000, "0.30", 1, 2}, 200, low, error);
+  ASSERT_TRUE(payout) << error;
+  EXPECT_EQ(*payout, 0);
+  EXPECT_EQ(low, candrel::devserver::WithdrawRefusal::LowBalance);
+  EXPECT_EQ((*storage.FindUser(72, login->user.id, error))->moneyCoupons, 2999);
+  EXPECT_TRUE(storage.ListWithdrawals(login->user.id, error)->empty());
+}
+
+}  // namespace
