@@ -46,7 +46,7 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script" && a != "--font" && a != "--window" && a != "--server") {
+        a != "--script" && a != "--font" && a != "--window" && a != "--server" && a != "--profile") {
       error = (a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a + "'";
       return false;
     }
@@ -81,6 +81,9 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
         error = "--window expects WIDTHxHEIGHT, each from 64 to 8192";
       o.windowWidth = w;
       o.windowHeight = h;
+    } else if (a == "--profile") {
+      o.profile = v;
+      if (o.profile.empty()) error = "--profile expects a folder";
     } else if (a == "--server") {
       o.server = v;
       if (std::string problem = BaseUrlProblem(o.server); !problem.empty()) error = "--server: " + problem;
@@ -123,6 +126,9 @@ options:
                      localhost. Other server settings: data/settings.json, overridden by
                      settings.json in the user data folder ($XDG_DATA_HOME/candrel, else
                      ~/.local/share/candrel)
+  --profile DIR      the user data folder: saved preferences, the local server's database and the
+                     player's settings.json (default: the one above for window runs; headless and
+                     scripted runs keep nothing and start as a new player every time)
 
 script (--script FILE): one command per line, "<seconds> <command>", done when the game time reaches
 <seconds>; lines may come in any order; empty lines and lines starting with # are skipped, and the

@@ -26,6 +26,9 @@ struct Options {
   bool stats = false;                     // report frame costs and memory when the run ends
   int windowWidth = 0, windowHeight = 0;  // the window's size in screen points; 0: the default
   std::string server;  // the game server's base URL; empty: the local server, started in-process
+  /// The user data folder (saved preferences, the local server's database, the player's settings);
+  /// empty: the default one for window runs, none for headless and scripted runs.
+  std::filesystem::path profile;
 };
 
 /// Reads argv[1..argc) into `o`. False with `error` set (naming the option) on the first unknown

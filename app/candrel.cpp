@@ -28,6 +28,8 @@
 #include "app/HeapCounter.h"
 #include "app/NextLevelOnWin.h"
 #include "app/RegisterGame.h"
+#include "app/ServerLaunch.h"
+#include "app/SettingsFiles.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
@@ -38,7 +40,9 @@
 #include "board/model/Level.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
+#include "economy/Config.h"
 #include "economy/DataManager.h"
+#include "economy/TimeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
@@ -55,9 +59,11 @@
 #include "framework/tables/TemplateMgr.h"
 #include "framework/util/ApplicationQuit.h"
 #include "game/GameMgr.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlWindow.h"
+#include "server/transport/CommHttpClient.h"
 
 namespace {
 
@@ -140,37 +146,84 @@ void PrintStats(const candrel::FrameStats& frames) {
   std::fflush(stdout);
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+/// The game server a run talks to: the settings read, the local server started unless another is
+/// named, and the engine's HTTP client.
+struct ServerLink {
+  candrel::ServerLaunch launch;  // outlives the engine, so its requests end before the server stops
+  platform::CurlHttpClient* http = nullptr;
+  std::string url;
+};
+
+/// Reads the deployment settings and starts the local server unless they name another; gives the
+/// engine its HTTP client and user data folder. False (reported) when the settings or the server are
+/// unusable. `fixedServerTime`: the local server's clock is held there (runs on a fake device clock).
+bool PrepareServer(const Options& o, const std::filesystem::path& profile,
+                   std::optional<int64_t> fixedServerTime, engine::EngineSettings& settings,
+                   ServerLink& link) {
+  candrel::GameSettings game;
+  std::vector<std::string> warnings;
+  std::string error;
+  if (!candrel::LoadGameSettings(o.data, profile, o, game, warnings, error)) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return false;
+  }
+  for (const std::string& w : warnings) std::fprintf(stderr, "candrel: %s\n", w.c_str());
+  if (game.server_url.empty()) {
+    candrel::LocalServerSettings local;
+    local.dataFolder = o.data;
+    if (!profile.empty()) local.database = profile / "server.sqlite3";
+    local.fixedTime = fixedServerTime;
+    if (!link.launch.StartLocalServer(local, error)) {
+      std::fprintf(stderr, "candrel: %s\n", error.c_str());
+      return false;
+    }
+    game.server_url = link.launch.LocalServerUrl();
+  }
+  link.url = game.server_url;
+  if (error = candrel::Config::Instance().SetSettings(std::move(game)); !error.empty()) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return false;
+  }
+  auto http = std::make_unique<platform::CurlHttpClient>();
+  link.http = http.get();
+  settings.http = std::move(http);
+  settings.userDataDir = profile;
   return true;
 }
 
+/// The server's client and clock in `engine`, pointed at the server in use; then the login and the
+/// start-up reads. False (reported) when the server cannot be reached or refuses.
+bool ConnectServer(engine::Engine& engine, ServerLink& link) {
+  engine::Node* net = engine.CreateNode("Server");
+  auto* client = net->AddComponent<candrel::CommHttpClient>();
+  std::string error = candrel::Config::Instance().ApplyServer(*client);
+  if (error.empty() && link.launch.Connect(engine, *link.http, link.url, error)) {
+    // The clock starts from the server's time read just now.
+    net->AddComponent<candrel::TimeManager>()->SetServerDateFetch(
+        [time = link.launch.ServerTimeAtConnect()](const candrel::TimeManager::ServerDateAnswer& answer) {
+          answer(time);
+        });
+    return true;
+  }
+  std::fprintf(stderr, "candrel: %s\n", error.c_str());
+  return false;
+}
+
 /// Builds the game in `engine` and starts the board; null (reported) when it cannot.
-candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
+candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLink& link) {
   candrel::RegisterGame(engine.components());
   // A broken shipped table cannot be played around: say which cell and quit.
   candrel::TemplateMgr::SetFatalTableErrorHandler([](const candrel::TableLoadError& e) {
     std::fprintf(stderr, "candrel: %s\n", e.Message().c_str());
     std::exit(2);
   });
-  // The remote configuration is the local server's document, data/server/commonconfig.json.
-  std::string text, error;
-  if (!ReadFile(o.data / "server" / "commonconfig.json", text) ||
-      !candrel::DataManager::Instance().LoadCommConfig(text, error)) {
-    std::fprintf(stderr, "candrel: cannot read the configuration in %s %s\n", o.data.string().c_str(),
-                 error.c_str());
-    return nullptr;
-  }
+  // The configuration and the player's saved progress come from the game server.
+  if (!ConnectServer(engine, link)) return nullptr;
   // The texts of banners and labels; without the workbook (logged) they stay blank.
   candrel::LanguageUtil::ReadData();
-  // Every run starts past the tutorial on level 1: progress is not kept between runs.
+  // Every run starts past the tutorial, on the level the player's saved progress names.
   candrel::GameMgr::Instance().SetGuideStep(9);
   candrel::GameMgr::Instance().InitGuide();
-  candrel::DataManager::Instance().SetCurrentLevel(1);
 
   auto prefab = engine.resources().LoadPrefab("Scenes/Game");
   if (!prefab) {
@@ -203,11 +256,15 @@ int RunHeadless(const Options& o) {
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
+  // The device clock is a fake one that moves with the game; the local server's stands at its start.
+  ServerLink link;
+  if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
   engine::Engine engine(std::move(settings));
   // The tap guard reads device time: it moves with the game.
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
-  candrel::GameScene* scene = StartGame(engine, o);
+  candrel::GameScene* scene = StartGame(engine, o, link);
   if (scene == nullptr) return 1;
+  const int startLevel = candrel::DataManager::Instance().CurrentLevel();
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   candrel::FrameStats stats(o.stats);
@@ -223,6 +280,8 @@ int RunHeadless(const Options& o) {
   }
   const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
+  std::printf("level: started at %d, now %d\n", startLevel, candrel::DataManager::Instance().CurrentLevel());
+  link.launch.Drain(engine, *link.http);
   PrintStats(stats);
   if (o.report)
     std::printf("game seconds per CPU second: %.0f (%.3f game s in %.3f CPU s)\n",
@@ -345,9 +404,11 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
   settings.dataRoot = o.data;
   settings.seed = o.seed;
   settings.textMeasurer = window->MakeTextMeasurer();
+  ServerLink link;
+  if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
-  candrel::GameScene* scene = StartGame(engine, o);
+  candrel::GameScene* scene = StartGame(engine, o, link);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   candrel::FrameStats stats(o.stats);
@@ -383,6 +444,7 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
     stats.End(candrel::FrameStats::kDraw);
     stats.EndFrame();
   }
+  link.launch.Drain(engine, *link.http);
   PrintStats(stats);
   return 0;
 }
@@ -399,8 +461,12 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   } else {
     engine::LogWarning("candrel: no sound (" + audioError + ")");
   }
+  // Progress is kept in the player's user data folder, and the local server's database with it.
+  ServerLink link;
+  const std::filesystem::path profile = o.profile.empty() ? candrel::UserDataFolder() : o.profile;
+  if (!PrepareServer(o, profile, std::nullopt, settings, link)) return 1;
   engine::Engine engine(std::move(settings));
-  candrel::GameScene* scene = StartGame(engine, o);
+  candrel::GameScene* scene = StartGame(engine, o, link);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
@@ -437,6 +503,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     }
     SDL_Delay(1);
   }
+  link.launch.Drain(engine, *link.http);
   if (bot) std::printf("%s", bot->Summary().c_str());
   if (o.secondsGiven) std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
   PrintStats(stats);

@@ -41,7 +41,8 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
                      "--script",     "run.txt",
                      "--font",       "f.ttf",
                      "--window",     "540x1170",
-                     "--server",     "https://game.candrel.example:8443"},
+                     "--server",     "https://game.candrel.example:8443",
+                     "--profile",    "p"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven && o.seedGiven);
@@ -56,6 +57,7 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   EXPECT_EQ(o.windowWidth, 540);
   EXPECT_EQ(o.windowHeight, 1170);
   EXPECT_EQ(o.server, "https://game.candrel.example:8443");
+  EXPECT_EQ(o.profile, "p");
 }
 
 TEST(CommandLine, HelpStopsTheReadingWhereverItStands) {
@@ -91,6 +93,7 @@ TEST(CommandLine, BadArgumentsAreRefusedByName) {
       {{"--window", "540"}, "--window expects WIDTHxHEIGHT"},
       {{"--window", "540x1170x2"}, "--window expects WIDTHxHEIGHT"},
       {{"--window", "32x960"}, "--window expects WIDTHxHEIGHT"},
+      {{"--profile", ""}, "--profile expects a folder"},
       {{"--server"}, "--server needs a value"},
       {{"--server", "game.candrel.example"}, "--server: expected an http:// or https:// address"},
       {{"--server", "http://game.candrel.example"},
@@ -118,9 +121,9 @@ TEST(CommandLine, TheHelpListsEveryOptionAndOnlyOptionsThatAreRead) {
     if (end > name) listed.insert(usage.substr(i, end - i));
     i = end;
   }
-  const std::set<std::string> accepted = {"-h",     "--help",  "--headless", "--bot",        "--seconds",
-                                          "--seed", "--speed", "--data",     "--screenshot", "--script",
-                                          "--font", "--stats", "--report",   "--window",     "--server"};
+  const std::set<std::string> accepted = {
+      "-h",           "--help",   "--headless", "--bot",   "--seconds", "--seed",   "--speed",  "--data",
+      "--screenshot", "--script", "--font",     "--stats", "--report",  "--window", "--server", "--profile"};
   EXPECT_EQ(listed, accepted);
   for (const std::string& name : listed) {
     candrel::Options o;

@@ -69,6 +69,7 @@ TEST(SettingsAgreement, EachServerOfTheShippedSettingsLogsInToTheLocalServer) {
 
   candrel::devserver::GameServerSettings serverSettings;
   serverSettings.keys = ShippedServerKeys();
+  serverSettings.configFolder = std::string(CANDREL_SOURCE_DIR) + "/data/server";
   serverSettings.log = [](engine::LogLevel, std::string_view) {};
   candrel::devserver::GameServer server(serverSettings);
   std::string error;

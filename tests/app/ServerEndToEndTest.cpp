@@ -1,0 +1,180 @@
+// The game and its server end to end: candrel, headless with the bot, starts its local server on a
+// free port of 127.0.0.1 with a database in the profile folder, logs in over real HTTP, reads its
+// configuration and saved progress, and plays until levels are won. Afterwards the database, read
+// through a server of its own and the client's stack, holds the level reached and the enemies
+// defeated; a second run on the same profile starts at that level.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "devserver/GameServer.h"
+#include "devserver/ServerKeysFile.h"
+#include "economy/UserNetData.h"
+#include "engine/core/Engine.h"
+#include "engine/data/JsonRecord.h"
+#include "engine/standins/FakeDevice.h"
+#include "platform/CurlHttpClient.h"
+#include "server/records/CommLoginRequest.h"
+#include "server/records/CommLoginResponse.h"
+#include "server/records/UserDataRecords.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/CommHttpClient.h"
+#include "server/transport/CommPaths.h"
+#include "support/ProcessReset.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using candrel::CommHttpClient;
+namespace CommPaths = candrel::CommPaths;
+
+constexpr int kReleaseAppId = 72;  // the shipped settings pick the release server
+const fs::path kData = fs::path(CANDREL_SOURCE_DIR) / "data";
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+RunResult PlayHeadless(const fs::path& profile, int seconds) {
+  testsupport::TempDir dir;
+  const fs::path out = dir.path() / "out.txt";
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + CANDREL_BINARY +
+                              "' --headless --bot --seed 3 --seconds " + std::to_string(seconds) +
+                              " --data '" + kData.string() + "' --profile '" + profile.string() + "' > '" +
+                              out.string() + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(out);
+  r.out.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+/// The number after `label` on its line of `text`; nullopt without one.
+std::optional<int> NumberAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoi(text.c_str() + at + label.size());
+}
+
+/// A server of the test's own on the game's database, and the client's stack to ask it.
+class DatabaseReader {
+ public:
+  explicit DatabaseReader(const fs::path& database) : engine_(Settings()) {
+    devserver_settings_.database = database.string();
+    devserver_settings_.configFolder = kData / "server";
+    std::string error;
+    EXPECT_TRUE(
+        candrel::devserver::LoadServerKeys(kData / "server" / "keys.json", devserver_settings_.keys, error))
+        << error;
+    const auto keys = devserver_settings_.keys.appKeys.find(kReleaseAppId);
+    EXPECT_NE(keys, devserver_settings_.keys.appKeys.end());
+    EXPECT_EQ(candrel::AesCbcUtil::SetKeys({keys->second, devserver_settings_.keys.iv}), "");
+    server_ = std::make_unique<candrel::devserver::GameServer>(devserver_settings_);
+    // The game's headless server stood at the fake device's clock; so does this one, so that the
+    // cache tables read as the game left them.
+    server_->SetTime(engine::FakeDevice().nowUnixMillis / 1000);
+    EXPECT_TRUE(server_->Start(error)) << error;
+    client_ = engine_.CreateNode("CommHttpClient")->AddComponent<CommHttpClient>();
+    client_->SetConfig({server_->BaseUrl(), kReleaseAppId, "com.candrel.game"});
+  }
+
+  /// The user id of the fake device's account.
+  int LoginUserId() {
+    candrel::CommLoginRequest request;
+    request.app_id = kReleaseAppId;
+    request.device_id = engine::FakeDevice().deviceId;
+    std::optional<candrel::CommLoginResponse> user;
+    client_->POST<candrel::CommLoginResponse>(
+        CommPaths::URL_LOGIN, engine::ToJsonText(request),
+        [&](bool, const std::string&, std::optional<candrel::CommLoginResponse> r) {
+          user = r.value_or(candrel::CommLoginResponse{});
+        });
+    RunUntil([&] { return user.has_value(); });
+    return user ? user->ID : 0;
+  }
+
+  /// The text stored under `key` in the user data, or in the cache table `table` when `cache`.
+  std::string Stored(int userId, const std::string& name, bool cache) {
+    std::optional<std::string> value;
+    const auto answer = [&](bool ok, const std::string&, auto data) {
+      value = ok && data && !data->data.empty() ? data->data.front().data_v.value_or("") : "";
+    };
+    if (cache) {
+      candrel::CacheUserGetRequest request{userId, kReleaseAppId, name};
+      client_->POST<candrel::CacheUserGetResponse>(CommPaths::URL_GET_USER_CACHE, engine::ToJsonText(request),
+                                                   answer);
+    } else {
+      candrel::UserDataGetRequest request{userId, kReleaseAppId, {name}};
+      client_->POST<candrel::UserDataGetResponse>(CommPaths::URL_GET_USER_DATA, engine::ToJsonText(request),
+                                                  answer);
+    }
+    RunUntil([&] { return value.has_value(); });
+    return value.value_or("");
+  }
+
+ private:
+  engine::EngineSettings Settings() {
+    engine::EngineSettings s;
+    auto curl = std::make_unique<platform::CurlHttpClient>();
+    curl_ = curl.get();
+    s.http = std::move(curl);
+    return s;
+  }
+  template <class Done>
+  void RunUntil(Done done) {
+    for (int frame = 0; frame < 3000 && !done(); ++frame) {
+      curl_->Wait(10);
+      engine_.Tick(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(done()) << "the server did not answer";
+  }
+
+  testsupport::ProcessReset reset_;
+  candrel::devserver::GameServerSettings devserver_settings_;
+  std::unique_ptr<candrel::devserver::GameServer> server_;  // outlives the engine's requests
+  platform::CurlHttpClient* curl_ = nullptr;
+  engine::Engine engine_;
+  CommHttpClient* client_ = nullptr;
+};
+
+TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
+  testsupport::TempDir profile;
+  const RunResult first = PlayHeadless(profile.path(), 60);
+  ASSERT_EQ(first.status, 0) << first.out;
+  ASSERT_EQ(NumberAfter(first.out, "level: started at "), 1) << first.out;
+  const std::optional<int> won = NumberAfter(first.out, "levels won: ");
+  ASSERT_TRUE(won.has_value() && *won >= 1) << first.out;
+  const std::optional<int> reached = NumberAfter(first.out, ", now ");
+  ASSERT_EQ(reached, 1 + *won) << first.out;
+  ASSERT_TRUE(fs::exists(profile.path() / "server.sqlite3"));
+
+  {
+    DatabaseReader reader(profile.path() / "server.sqlite3");
+    const int userId = reader.LoginUserId();
+    ASSERT_GT(userId, 0);
+    candrel::UserNetInfo info;
+    std::string error;
+    ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "user_info", false), info, error)) << error;
+    EXPECT_EQ(info.curLevel, *reached);
+    candrel::UserCache21 evening;
+    ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "table21", true), evening, error)) << error;
+    EXPECT_EQ(evening.killEnemyCount, *won);
+  }
+
+  const RunResult second = PlayHeadless(profile.path(), 5);
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_EQ(NumberAfter(second.out, "level: started at "), *reached) << second.out;
+}
+
+}  // namespace
