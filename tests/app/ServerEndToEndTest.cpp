@@ -21,13 +21,13 @@
 #include "engine/core/Engine.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/standins/FakeDevice.h"
-#include "platform/CurlHttpClient.h"
 #include "server/records/CommLoginRequest.h"
 #include "server/records/CommLoginResponse.h"
 #include "server/records/UserDataRecords.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
+#include "support/CurlEngine.h"
 #include "support/ProcessReset.h"
 #include "support/TempDir.h"
 
@@ -70,7 +70,7 @@ std::optional<int> NumberAfter(const std::string& text, const std::string& label
 /// A server of the test's own on the game's database, and the client's stack to ask it.
 class DatabaseReader {
  public:
-  explicit DatabaseReader(const fs::path& database) : engine_(Settings()) {
+  explicit DatabaseReader(const fs::path& database) {
     devserver_settings_.database = database.string();
     devserver_settings_.configFolder = kData / "server";
     std::string error;
@@ -79,13 +79,14 @@ class DatabaseReader {
         << error;
     const auto keys = devserver_settings_.keys.appKeys.find(kReleaseAppId);
     EXPECT_NE(keys, devserver_settings_.keys.appKeys.end());
+    if (keys == devserver_settings_.keys.appKeys.end()) return;
     EXPECT_EQ(candrel::AesCbcUtil::SetKeys({keys->second, devserver_settings_.keys.iv}), "");
     server_ = std::make_unique<candrel::devserver::GameServer>(devserver_settings_);
     // The game's headless server stood at the fake device's clock; so does this one, so that the
     // cache tables read as the game left them.
     server_->SetTime(engine::FakeDevice().nowUnixMillis / 1000);
     EXPECT_TRUE(server_->Start(error)) << error;
-    client_ = engine_.CreateNode("CommHttpClient")->AddComponent<CommHttpClient>();
+    client_ = net_.engine().CreateNode("CommHttpClient")->AddComponent<CommHttpClient>();
     client_->SetConfig({server_->BaseUrl(), kReleaseAppId, "com.candrel.game"});
   }
 
@@ -124,27 +125,15 @@ class DatabaseReader {
   }
 
  private:
-  engine::EngineSettings Settings() {
-    engine::EngineSettings s;
-    auto curl = std::make_unique<platform::CurlHttpClient>();
-    curl_ = curl.get();
-    s.http = std::move(curl);
-    return s;
-  }
   template <class Done>
   void RunUntil(Done done) {
-    for (int frame = 0; frame < 3000 && !done(); ++frame) {
-      curl_->Wait(10);
-      engine_.Tick(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(done()) << "the server did not answer";
+    ASSERT_TRUE(net_.RunUntil(done)) << "the server did not answer";
   }
 
   testsupport::ProcessReset reset_;
   candrel::devserver::GameServerSettings devserver_settings_;
   std::unique_ptr<candrel::devserver::GameServer> server_;  // outlives the engine's requests
-  platform::CurlHttpClient* curl_ = nullptr;
-  engine::Engine engine_;
+  testsupport::CurlEngine net_;
   CommHttpClient* client_ = nullptr;
 };
 

@@ -35,6 +35,7 @@
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
 #include "server/transport/CommUrl.h"
+#include "support/CurlEngine.h"
 #include "support/ProcessReset.h"
 #include "support/TempDir.h"
 
@@ -53,7 +54,6 @@ constexpr int kAppId = 72;
 const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
 const candrel::CipherKeys kOtherKey{"0123456789abcdef", "1029384756473829"};
 constexpr std::int64_t kNoon = 1735056000;
-constexpr int kFrameBound = 3000;
 
 // The server's log entries, from its threads.
 class ServerLogCapture {
@@ -114,20 +114,10 @@ struct Outcome {
 
 class DevServer : public ::testing::Test {
  protected:
-  DevServer() : engine_(EngineSettings()) {
-    client_ = engine_.CreateNode("CommHttpClient")->AddComponent<CommHttpClient>();
-  }
+  DevServer() { client_ = net_.engine().CreateNode("CommHttpClient")->AddComponent<CommHttpClient>(); }
   void SetUp() override {
     ASSERT_EQ(AesCbcUtil::SetKeys(kKeys), "");
     StartServer(":memory:");
-  }
-
-  engine::EngineSettings EngineSettings() {
-    engine::EngineSettings s;
-    auto curl = std::make_unique<platform::CurlHttpClient>();
-    curl_ = curl.get();
-    s.http = std::move(curl);
-    return s;
   }
 
   /// Starts a server on `database`; `edit` may change its settings first.
@@ -166,11 +156,8 @@ class DevServer : public ::testing::Test {
   // Runs frames until `done` holds or the bound is reached.
   template <class Done>
   void RunUntil(Done done) {
-    for (int frame = 0; frame < kFrameBound && !done(); ++frame) {
-      curl_->Wait(10);
-      engine_.Tick(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(done()) << "no answer within " << kFrameBound << " frames";
+    ASSERT_TRUE(net_.RunUntil(done)) << "no answer within " << testsupport::CurlEngine::kFrameBound
+                                     << " frames";
   }
 
   template <class T>
@@ -190,15 +177,14 @@ class DevServer : public ::testing::Test {
                            std::vector<engine::HttpHeader> headers) {
     engine::HttpRequest request{method, client_->checkUrl(path), std::move(headers), std::move(body)};
     std::optional<engine::HttpResponse> answer;
-    curl_->Start(std::move(request), [&](engine::HttpResponse& response) { answer = response; });
+    net_.http().Start(std::move(request), [&](engine::HttpResponse& response) { answer = response; });
     RunUntil([&] { return answer.has_value(); });
     return answer.value_or(engine::HttpResponse{});
   }
 
   testsupport::ProcessReset reset_;
   ServerLogCapture log_;
-  platform::CurlHttpClient* curl_ = nullptr;
-  engine::Engine engine_;
+  testsupport::CurlEngine net_;
   CommHttpClient* client_ = nullptr;
   std::unique_ptr<GameServer> server_;
 };

@@ -21,6 +21,7 @@
 #include "server/records/CommLoginResponse.h"
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
+#include "support/CurlEngine.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 
@@ -60,12 +61,8 @@ TEST(SettingsAgreement, TheShippedSettingsHoldTheLocalServersKeys) {
 
 TEST(SettingsAgreement, EachServerOfTheShippedSettingsLogsInToTheLocalServer) {
   testsupport::ProcessReset reset;
-  engine::EngineSettings s;
-  auto curl = std::make_unique<platform::CurlHttpClient>();
-  platform::CurlHttpClient* http = curl.get();
-  s.http = std::move(curl);
-  engine::Engine engine(std::move(s));
-  auto* client = engine.CreateNode("CommHttpClient")->AddComponent<candrel::CommHttpClient>();
+  testsupport::CurlEngine curl;
+  auto* client = curl.engine().CreateNode("CommHttpClient")->AddComponent<candrel::CommHttpClient>();
 
   candrel::devserver::GameServerSettings serverSettings;
   serverSettings.keys = ShippedServerKeys();
@@ -97,11 +94,7 @@ TEST(SettingsAgreement, EachServerOfTheShippedSettingsLogsInToTheLocalServer) {
           success = ok;
           user = std::move(data);
         });
-    for (int frame = 0; frame < 3000 && !arrived; ++frame) {
-      http->Wait(10);
-      engine.Tick(1.0f / 60.0f);
-    }
-    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(curl.RunUntil([&] { return arrived; }));
     ASSERT_TRUE(success);
     EXPECT_EQ(user->app_id, config.appId());
   }

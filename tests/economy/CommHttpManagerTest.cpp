@@ -31,6 +31,7 @@
 #include "server/transport/CommHttpClient.h"
 #include "support/LogCapture.h"
 #include "support/ProcessReset.h"
+#include "support/Standins.h"
 
 namespace {
 
@@ -78,24 +79,16 @@ class CommHttpManagerTest : public ::testing::Test {
 
   engine::EngineSettings Settings() {
     engine::EngineSettings s;
-    auto http = std::make_unique<engine::FakeHttpClient>();
-    http_ = http.get();
-    s.http = std::move(http);
-    auto device = std::make_unique<engine::FakeDevice>();
-    device->nowUnixMillis = kNowMillis;
-    device->appVersion = "2.0.1";
-    device->deviceId = "dev-9";
-    device_ = device.get();
-    s.device = std::move(device);
-    auto analytics = std::make_unique<engine::RecordingAnalytics>();
-    analytics_ = analytics.get();
-    s.analytics = std::move(analytics);
-    auto attribution = std::make_unique<engine::RecordingAttribution>();
-    attribution_ = attribution.get();
-    s.attribution = std::move(attribution);
-    auto bridge = std::make_unique<engine::RecordingNativeBridge>();
-    bridge_ = bridge.get();
-    s.nativeBridge = std::move(bridge);
+    testsupport::Standins standins;
+    standins.Install(s);
+    http_ = standins.http;
+    device_ = standins.device;
+    analytics_ = standins.analytics;
+    attribution_ = standins.attribution;
+    bridge_ = standins.bridge;
+    device_->nowUnixMillis = kNowMillis;
+    device_->appVersion = "2.0.1";
+    device_->deviceId = "dev-9";
     return s;
   }
 

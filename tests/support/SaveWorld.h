@@ -24,6 +24,7 @@
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
 #include "support/ProcessReset.h"
+#include "support/Standins.h"
 
 namespace testsupport {
 
@@ -215,15 +216,11 @@ class SaveWorld {
   engine::EngineSettings Settings(const std::filesystem::path& userData) {
     engine::EngineSettings s;
     s.userDataDir = userData;
-    auto http = std::make_unique<engine::FakeHttpClient>();
-    http_ = http.get();
-    s.http = std::move(http);
-    auto analytics = std::make_unique<engine::RecordingAnalytics>();
-    analytics_ = analytics.get();
-    s.analytics = std::move(analytics);
-    auto attribution = std::make_unique<engine::RecordingAttribution>();
-    attribution_ = attribution.get();
-    s.attribution = std::move(attribution);
+    testsupport::Standins standins;
+    standins.Install(s);
+    http_ = standins.http;
+    analytics_ = standins.analytics;
+    attribution_ = standins.attribution;
     return s;
   }
 
