@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,14 @@ void InitCurlOnce() {
 size_t Collect(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
+}
+
+// curl's limit for a request's timeout. A limit of zero or less (or not a number) expires at once
+// rather than becoming curl's 0, which means no limit at all.
+long TimeoutMillis(double seconds) {
+  constexpr double kLongest = 1e12;  // about 31 years: longer limits are no limit in practice
+  if (!(seconds > 0)) return 1;
+  return static_cast<long>(std::ceil(std::min(seconds * 1000.0, kLongest)));
 }
 
 bool IsNamed(const engine::HttpHeader& header, std::string_view name) {
@@ -79,6 +88,9 @@ struct CurlHttpClient::State {
     set(CURLOPT_WRITEFUNCTION, &Collect);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&t.received));
     set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+    // No cookie options are set, so curl's cookie engine stays off: nothing is kept from one answer
+    // to the next request.
+    if (request.timeoutSeconds) set(CURLOPT_TIMEOUT_MS, TimeoutMillis(*request.timeoutSeconds));
 
     const bool sendsBody = request.method != engine::HttpMethod::Get || request.body.has_value();
     if (sendsBody) {

@@ -4,7 +4,9 @@
 // the given order exactly as given ("Expect:" is added so that a large body is sent at once, without
 // waiting for "100 Continue", and curl's own form Content-Type is removed when none is given); the
 // body goes out as raw bytes. TLS peers and host names are verified; only http and https are
-// allowed; redirects are not followed; no timeout is set.
+// allowed; redirects are not followed; a request's timeout, when it has one, limits the whole
+// transfer (curl's CURLE_OPERATION_TIMEDOUT, reported as a failure without status). Cookies are
+// neither stored nor sent: curl's cookie engine is never switched on.
 
 #include <cstddef>
 #include <memory>

@@ -12,12 +12,7 @@
 
 #include "engine/data/PlayerPrefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -25,6 +20,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/data/UserFiles.h"
 #include "engine/text/StringUtil.h"
 
 namespace engine {
@@ -35,49 +31,6 @@ namespace fs = std::filesystem;
 
 std::string Quoted(const fs::path& p) {
   return "'" + p.string() + "'";
-}
-
-std::string ErrnoText() {
-  return std::strerror(errno);
-}
-
-// Writes all of `data` to `path` and fsyncs it; false with `error` set on any failure.
-bool WriteSynced(const fs::path& path, const std::string& data, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot open " + Quoted(path) + ": " + ErrnoText();
-    return false;
-  }
-  size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot write " + Quoted(path) + ": " + ErrnoText();
-      ::close(fd);
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = "cannot fsync " + Quoted(path) + ": " + ErrnoText();
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = "cannot close " + Quoted(path) + ": " + ErrnoText();
-    return false;
-  }
-  return true;
-}
-
-// Makes the rename itself durable. Some file systems refuse fsync on folders; that is not a failure
-// of the save, the data is already in place.
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 json FloatToJson(float v) {
@@ -313,25 +266,12 @@ bool PlayerPrefs::Save() {
 
   std::error_code dirError;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), dirError);
-  fs::path tmp = file_;
-  tmp += ".tmp";
   std::string error;
-  if (!WriteSynced(tmp, text, error)) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
+  if (!WriteFileAtomically(file_, text, error)) {
     LogError("PlayerPrefs: save failed: " + error);
     saveFailed_ = true;
     return false;
   }
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    LogError("PlayerPrefs: save failed: cannot rename " + Quoted(tmp) + " to " + Quoted(file_) + ": " +
-             ErrnoText());
-    std::error_code ec;
-    fs::remove(tmp, ec);
-    saveFailed_ = true;
-    return false;
-  }
-  SyncFolder(file_.parent_path());
   dirty_ = false;
   saveFailed_ = false;
   return true;

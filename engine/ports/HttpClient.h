@@ -1,10 +1,12 @@
 #pragma once
 // HTTP as the game sees it: a request goes out whole (method, URL, headers in order, raw body) and
 // comes back as one callback on the main thread, delivered from the client's Poll, which the engine
-// calls once per frame. A request has no timeout of its own; it lasts until the transfer completes
-// or fails. Callbacks that capture an object that may die are wrapped with BoundTo, so that an
-// answer arriving after the requester is gone is dropped rather than delivered into freed memory;
-// when the client itself is destroyed, nothing pending is delivered.
+// calls once per frame. A request without a timeout lasts until the transfer completes or fails; one
+// with a timeout fails (no status, an error text) once that much time has passed without it finishing,
+// whatever was received by then. The client keeps no cookies: nothing is stored from an answer or
+// added to a request beyond its own headers. Callbacks that capture an object that may die are wrapped with
+// BoundTo, so that an answer arriving after the requester is gone is dropped rather than delivered into freed
+// memory; when the client itself is destroyed, nothing pending is delivered.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,8 @@ struct HttpRequest {
   std::string url;
   std::vector<HttpHeader> headers;  // sent in this order, names and values exactly as written
   std::optional<std::string> body;  // raw bytes; none: the request has no body
+  /// The whole transfer's limit in seconds, connecting included; none: no limit.
+  std::optional<double> timeoutSeconds;
 };
 
 struct HttpResponse {

@@ -5,6 +5,7 @@
 #include "engine/standins/FakeHttpClient.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -33,6 +34,16 @@ bool FakeHttpClient::Respond(HttpRequestId id, HttpResponse response) {
   return true;
 }
 
+bool FakeHttpClient::TimeOut(HttpRequestId id) {
+  Pending* pending = Find(id);
+  if (pending == nullptr || pending->answer || !pending->timeoutSeconds) return false;
+  HttpResponse response;
+  response.error = "Timeout was reached: the transfer took longer than " +
+                   std::to_string(std::lround(*pending->timeoutSeconds * 1000.0)) + " milliseconds";
+  pending->answer = std::move(response);
+  return true;
+}
+
 std::vector<HttpRequestId> FakeHttpClient::Waiting() const {
   std::vector<HttpRequestId> ids;
   for (const Pending& p : pending_)
@@ -52,8 +63,9 @@ HttpRequestId FakeHttpClient::Start(HttpRequest request, HttpDone done) {
     failure.error = "no answer scripted for " + request.url;
     answer = std::move(failure);
   }
+  const std::optional<double> timeout = request.timeoutSeconds;
   sent.Add({id, std::move(request)});
-  pending_.push_back({id, std::move(done), std::move(answer)});
+  pending_.push_back({id, std::move(done), std::move(answer), timeout});
   return id;
 }
 

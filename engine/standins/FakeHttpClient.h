@@ -3,7 +3,9 @@
 // A request's answer is decided when it starts: the answer scripted for its exact URL, else the
 // handler's, else a transport failure (so an unscripted call fails at once instead of hanging). A
 // handler may return nullopt to keep the request pending until the test calls Respond. Answers are
-// delivered by the next Poll, never by Start, in the order the requests were started.
+// delivered by the next Poll, never by Start, in the order the requests were started. A request's
+// timeout is kept with it (and in `sent`); the fake never measures time, so a test makes a request
+// time out with TimeOut, the answer the real client gives when the limit passes.
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +38,10 @@ class FakeHttpClient : public IHttpClient {
   /// Gives a pending request its answer, delivered by the next Poll; false when `id` is not pending
   /// or already has one.
   bool Respond(HttpRequestId id, HttpResponse response);
+  /// Gives a pending request that has a timeout and no answer yet the answer of a timed-out transfer
+  /// (no status, an error saying so), delivered by the next Poll; false when `id` is not such a
+  /// request (one without a timeout never times out).
+  bool TimeOut(HttpRequestId id);
   /// Pending requests that have no answer yet, oldest first.
   std::vector<HttpRequestId> Waiting() const;
 
@@ -52,6 +58,7 @@ class FakeHttpClient : public IHttpClient {
     HttpRequestId id = 0;
     HttpDone done;
     std::optional<HttpResponse> answer;
+    std::optional<double> timeoutSeconds;
   };
 
   Pending* Find(HttpRequestId id);

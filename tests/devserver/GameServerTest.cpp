@@ -175,7 +175,8 @@ class DevServer : public ::testing::Test {
   // A request with the client's headers and `body` as it is; the answer as it came.
   engine::HttpResponse Raw(engine::HttpMethod method, std::string_view path, std::optional<std::string> body,
                            std::vector<engine::HttpHeader> headers) {
-    engine::HttpRequest request{method, client_->checkUrl(path), std::move(headers), std::move(body)};
+    engine::HttpRequest request{method, client_->checkUrl(path), std::move(headers), std::move(body),
+                                std::nullopt};
     std::optional<engine::HttpResponse> answer;
     net_.http().Start(std::move(request), [&](engine::HttpResponse& response) { answer = response; });
     RunUntil([&] { return answer.has_value(); });

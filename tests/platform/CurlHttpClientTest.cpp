@@ -236,15 +236,16 @@ TEST(CurlHttpClient, ARefusedConnectionIsOneFailureWithoutStatus) {
 TEST(CurlHttpClient, OtherSchemesAndCancelledOrAbandonedRequestsNeverReachTheirCallbacks) {
   platform::CurlHttpClient client;
   Delivered file;
-  client.Start(HttpRequest{HttpMethod::Get, "file:///etc/hostname", {}, std::nullopt}, Record(file));
+  client.Start(HttpRequest{HttpMethod::Get, "file:///etc/hostname", {}, std::nullopt, std::nullopt},
+               Record(file));
   RunUntilDone(client);
   EXPECT_EQ(file.calls, 1);
   EXPECT_FALSE(file.response.status.has_value());
 
   RawListener listener(Reply(200, "late"));
   Delivered cancelled;
-  const auto id =
-      client.Start(HttpRequest{HttpMethod::Get, listener.Url("/c"), {}, std::nullopt}, Record(cancelled));
+  const auto id = client.Start(
+      HttpRequest{HttpMethod::Get, listener.Url("/c"), {}, std::nullopt, std::nullopt}, Record(cancelled));
   client.Cancel(id);
   EXPECT_EQ(client.PendingCount(), 0u);
   for (int i = 0; i < 10; ++i) client.Poll();
@@ -253,10 +254,47 @@ TEST(CurlHttpClient, OtherSchemesAndCancelledOrAbandonedRequestsNeverReachTheirC
   Delivered abandoned;
   {
     platform::CurlHttpClient doomed;
-    doomed.Start(HttpRequest{HttpMethod::Get, listener.Url("/d"), {}, std::nullopt}, Record(abandoned));
+    doomed.Start(HttpRequest{HttpMethod::Get, listener.Url("/d"), {}, std::nullopt, std::nullopt},
+                 Record(abandoned));
     doomed.Poll();
   }
   EXPECT_EQ(abandoned.calls, 0);
+}
+
+// A request with a timeout fails once it passes; one without waits on. The listener takes the
+// connection (the kernel completes it) but never reads or answers.
+TEST(CurlHttpClient, ATimeoutEndsASilentTransferAsAFailureAndNoTimeoutKeepsWaiting) {
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(::listen(silent, 8), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/slow";
+
+  platform::CurlHttpClient client;
+  HttpRequest limited{HttpMethod::Get, url, {{"Cookie", "Cookie"}}, std::nullopt, 0.2};
+  HttpRequest unlimited{HttpMethod::Get, url, {}, std::nullopt, std::nullopt};
+  Delivered timedOut;
+  Delivered waiting;
+  client.Start(limited, Record(timedOut));
+  const auto waitingId = client.Start(unlimited, Record(waiting));
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (timedOut.calls == 0 && std::chrono::steady_clock::now() < bound) {
+    client.Poll();
+    client.Wait(50);
+  }
+  for (int i = 0; i < 3; ++i) client.Poll();
+
+  EXPECT_EQ(timedOut.calls, 1);
+  EXPECT_FALSE(timedOut.response.status.has_value());
+  EXPECT_NE(timedOut.response.error.find("imed out"), std::string::npos) << timedOut.response.error;
+  EXPECT_EQ(waiting.calls, 0);
+  EXPECT_EQ(client.PendingCount(), 1u);
+  client.Cancel(waitingId);
+  ::close(silent);
 }
 
 }  // namespace

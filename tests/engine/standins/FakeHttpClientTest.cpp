@@ -168,3 +168,31 @@ TEST(HttpLifetime, AnAnswerForADeadRequesterIsDroppedAndADeadEngineDeliversNothi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FakeHttpClient, KeepsEachRequestsTimeoutAndTimesOutOnlyWaitingRequestsThatHaveOne) {
+  HttpWorld w;
+  w.http->SetHandler([](const HttpRequest&) { return std::optional<HttpResponse>(); });  // all wait
+  Answers answers;
+  HttpRequest limited = Get("https://a.example/limited");
+  limited.timeoutSeconds = 0.25;
+  const auto limitedId = w.engine.http().Start(limited, answers.For("limited"));
+  const auto unlimitedId =
+      w.engine.http().Start(Get("https://a.example/unlimited"), answers.For("unlimited"));
+  EXPECT_EQ(w.http->sent.entries()[0].request.timeoutSeconds, 0.25);
+  EXPECT_EQ(w.http->sent.entries()[1].request.timeoutSeconds, std::nullopt);
+
+  EXPECT_FALSE(w.http->TimeOut(unlimitedId));  // no limit: it can only wait
+  EXPECT_FALSE(w.http->TimeOut(999));
+  ASSERT_TRUE(w.http->TimeOut(limitedId));
+  EXPECT_FALSE(w.http->TimeOut(limitedId));  // already answered
+  EXPECT_TRUE(answers.seen.empty());         // never before a Poll
+  w.engine.Tick(0.016f);
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_EQ(answers.seen[0],
+            "limited failed: Timeout was reached: the transfer took longer than 250 milliseconds");
+  EXPECT_EQ(w.http->Waiting(), std::vector<engine::HttpRequestId>{unlimitedId});
+}
+
+}  // namespace
