@@ -140,7 +140,9 @@ static void BoardMoveAllocations(benchmark::State& state) {
   testsupport::BoardWorld w;
   std::vector<engine::Node*> group;
   w.RunFor(2.0);
-  for (int i = 0; i < 5; ++i) {  // warm-up: pools and buffers grow over the first moves
+  // Warm-up: pools and buffers grow over the first few hundred moves (boosters of every kind, the
+  // animators' trigger lists, the sound log); after it only a pool reaching a new peak allocates.
+  for (int i = 0; i < 300; ++i) {
     const int idx = benchsupport::NextMove(w, group);
     if (idx >= 0) w.Tap(idx);
     w.RunFor(1.0);
