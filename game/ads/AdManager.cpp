@@ -95,12 +95,15 @@ void AdManager::showRewardAd(std::function<void()> actionSuccess, std::function<
     CleanUp(true);  // first: a second close, reward or click of this show finds nothing to call
     if (success) success();
   };
+  // Closed without a reward: nothing is paid, but a reward reported late still counts, so the
+  // slots stay.
   video.onAdGiveUp = [this](const std::string&) {
-    CleanUp(true);
+    if (mRewardAd) mRewardAd->onAdShowFailed = {};
+    SoundManager::Instance()->PlayMuisc(SoundConst::kBoardMusic);
     if (mRewardAd) mRewardAd->loadAd();
   };
   // The show could not be played: the caller hears it as "no advert".
-  video.onAdLoadError = [this, failed](const std::string&, const std::string&, const std::string&) {
+  video.onAdShowFailed = [this, failed](const std::string&, const std::string&, const std::string&) {
     CleanUp(true);
     if (failed) failed();
     LogicTips::AddTips(Config::NO_AD_TIP);
@@ -120,7 +123,9 @@ void AdManager::checkAd(std::function<void(const engine::Decimal& reward)> actio
       if (!bound || life.Alive()) action(reward);
     };
   }
-  showRewardAd([this, success] { ServerCheck(success); }, std::move(actionFaild), location, owner);
+  // The server check itself is not the caller's: a watched video is checked and credited even when
+  // the caller has gone meanwhile.
+  showRewardAd([this, success] { ServerCheck(success); }, Bound(std::move(actionFaild), owner), location);
 }
 
 void AdManager::ServerCheck(std::function<void(const engine::Decimal&)> actionSuccess) {

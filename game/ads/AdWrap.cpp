@@ -14,6 +14,7 @@ void AdWrap::ClearCallbacks() {
   onAdLoadClose = {};
   onAdGiveUp = {};
   onAdLoadReward = {};
+  onAdShowFailed = {};
 }
 
 void AdWrap::Fire(const IdAction& slot, const std::string& id) {

@@ -31,12 +31,14 @@ class AdWrap : public engine::Object {
   IdAction onAdLoadClose;
   IdAction onAdGiveUp;
   IdAction onAdLoadReward;
+  /// A show that could not be played (a video's; interstitials count it as closed).
+  ErrorAction onAdShowFailed;
 
   ~AdWrap() override = default;
   virtual void loadAd() = 0;
   virtual void showAd(RewardLocation location) = 0;
   virtual bool isAdReady() = 0;
-  /// Empties the seven slots.
+  /// Empties every slot.
   void ClearCallbacks();
 
   /// The service's callbacks of one placement, posted to the main thread for `target`. Made on the

@@ -140,8 +140,8 @@ void TopVideoAd::HandleClicked() {
 void TopVideoAd::HandleShowFailed(const std::string& code, const std::string& message) {
   Dots().sendEvent("ad_show_fail", DottingType::Tga,
                    AdEventProperties(RewardLocationName(rewardLocation), "RV"));
-  if (onAdLoadError) {
-    ErrorAction call = onAdLoadError;
+  if (onAdShowFailed) {
+    ErrorAction call = onAdShowFailed;
     call(adId, code, message);
   }
 }

@@ -58,7 +58,6 @@ class TopVideoAd : public AdWrap {
   void HandleReward(const engine::AdImpression& impression, const std::string& customData) override;
   void HandleClosed(bool rewarded) override;
   void HandleClicked() override;
-  /// A failed show calls onAdLoadError, so the manager hears of it.
   void HandleShowFailed(const std::string& code, const std::string& message) override;
 
  private:
