@@ -80,6 +80,25 @@ std::string WithoutSecrets(std::string error) {
   return error;
 }
 
+std::string AdsProblem(const AdSettings& ads) {
+  for (const auto& [name, id] :
+       {std::pair{"reward_id", &ads.reward_id}, std::pair{"interstitial_pic_id", &ads.interstitial_pic_id},
+        std::pair{"interstitial_id", &ads.interstitial_id}, std::pair{"banner_id", &ads.banner_id},
+        std::pair{"native_id", &ads.native_id}})
+    for (char c : *id)
+      if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f)
+        return std::string("ads.") + name + ": expected printable ASCII without spaces";
+  if (ads.sim_fill_rate < 0 || ads.sim_fill_rate > 100)
+    return "ads.sim_fill_rate: expected a percentage, 0 to 100";
+  if (!(ads.sim_load_seconds >= 0 && ads.sim_load_seconds <= 600))
+    return "ads.sim_load_seconds: expected seconds from 0 to 600";
+  if (!(ads.sim_video_seconds > 0 && ads.sim_video_seconds <= 600))
+    return "ads.sim_video_seconds: expected seconds above 0, at most 600";
+  if (!(ads.sim_interstitial_seconds > 0 && ads.sim_interstitial_seconds <= 600))
+    return "ads.sim_interstitial_seconds: expected seconds above 0, at most 600";
+  return {};
+}
+
 }  // namespace
 
 std::string BaseUrlProblem(std::string_view url) {
@@ -124,6 +143,7 @@ std::string SettingsProblem(const GameSettings& s) {
   if (std::string p = BaseUrlProblem(s.privacy_policy); !p.empty()) return "privacy_policy: " + p;
   if (!s.server_url.empty())
     if (std::string p = BaseUrlProblem(s.server_url); !p.empty()) return "server_url: " + p;
+  if (std::string p = AdsProblem(s.ads); !p.empty()) return p;
   return {};
 }
 

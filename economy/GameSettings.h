@@ -21,6 +21,22 @@ struct ServerSettings {
 };
 ENGINE_JSON_RECORD(ServerSettings, url, app_id, key)
 
+/// The advert placements of the mediation account, and how the desktop's simulated mediation service
+/// behaves (the only one whose fill and timing are ours to choose).
+struct AdSettings {
+  std::string reward_id;            // the rewarded video
+  std::string interstitial_pic_id;  // the picture interstitial shown when dialogs close
+  std::string interstitial_id;      // the video interstitial
+  std::string banner_id;
+  std::string native_id;
+  int sim_fill_rate = 90;         // percent of the simulated service's loads that fill
+  double sim_load_seconds = 1.5;  // how long a simulated load takes
+  double sim_video_seconds = 15;  // a simulated rewarded video's length
+  double sim_interstitial_seconds = 5;
+};
+ENGINE_JSON_RECORD(AdSettings, reward_id, interstitial_pic_id, interstitial_id, banner_id, native_id,
+                   sim_fill_rate, sim_load_seconds, sim_video_seconds, sim_interstitial_seconds)
+
 struct GameSettings {
   ServerSettings release;      // the production server (saved switch ServerRelease on)
   ServerSettings test;         // the test server
@@ -32,9 +48,10 @@ struct GameSettings {
   /// When set, the base URL of whichever server is in use (the command line's --server, or the
   /// in-process local server's address).
   std::string server_url;
+  AdSettings ads;
 };
 ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
-                   server_url)
+                   server_url, ads)
 
 /// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
 /// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise

@@ -8,6 +8,8 @@
 
 #include "platform/SdlWindow.h"
 
+#include "platform/AdOverlay.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -88,6 +90,7 @@ void SdlWindow::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
   const auto push = [&](engine::PointerPhase phase, float x, float y) {
     engine.input().Push({phase, {x, static_cast<float>(kDesignHeight) - y}, 0});
   };
+  if (overlay_ != nullptr && overlay_->HandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       open_ = false;
@@ -290,6 +293,7 @@ void SdlWindow::Render(engine::Engine& engine) {
     if (clip >= 0) SDL_RenderSetClipRect(renderer_, nullptr);
   }
   if (ui_) ui_->Draw(engine, [&](const std::string& sprite) { return Texture(engine, sprite); });
+  if (overlay_ != nullptr) overlay_->Draw(renderer_);
   SDL_RenderPresent(renderer_);
 }
 

@@ -53,6 +53,8 @@ class SdlWindow {
   engine::Vec2 ToWindowPixels(engine::Vec2 design) const;
   /// Saves the last rendered frame as PNG; false (logged) on failure.
   bool SaveScreenshot(const std::string& file);
+  /// Draws `overlay` above the scene and gives it the events it takes (null: none). Not owned.
+  void SetOverlay(class AdOverlay* overlay) { overlay_ = overlay; }
   /// A measurer reading the window's font, for EngineSettings::textMeasurer; null without a font.
   std::unique_ptr<engine::ITextMeasurer> MakeTextMeasurer() const;
 
@@ -93,6 +95,7 @@ class SdlWindow {
   bool open_ = true;
   std::shared_ptr<SdlFont> font_;  // null: no font, no text
   std::unique_ptr<SdlUi> ui_;
+  class AdOverlay* overlay_ = nullptr;
 };
 
 }  // namespace platform

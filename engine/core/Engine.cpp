@@ -24,6 +24,7 @@
 #include "engine/standins/RecordingAttribution.h"
 #include "engine/standins/RecordingAudio.h"
 #include "engine/standins/RecordingNativeBridge.h"
+#include "engine/standins/ScriptedAdSdk.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/EventSystem.h"
 
@@ -57,6 +58,7 @@ Engine::Engine(EngineSettings settings)
       textMeasurer_(settings_.textMeasurer ? std::move(settings_.textMeasurer)
                                            : std::make_unique<HeadlessTextMeasurer>()),
       http_(settings_.http ? std::move(settings_.http) : std::make_unique<FakeHttpClient>()),
+      adSdk_(settings_.adSdk ? std::move(settings_.adSdk) : std::make_unique<ScriptedAdSdk>()),
       random_(std::make_unique<Random>(settings_.seed)),
       prefs_(std::make_unique<PlayerPrefs>(
           settings_.userDataDir.empty() ? std::filesystem::path() : settings_.userDataDir / "prefs.json")),

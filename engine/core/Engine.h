@@ -28,6 +28,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/data/Resources.h"
+#include "engine/ports/AdSdk.h"
 #include "engine/ports/Analytics.h"
 #include "engine/ports/Attribution.h"
 #include "engine/ports/AudioBackend.h"
@@ -56,6 +57,7 @@ struct EngineSettings {
   std::unique_ptr<IAttributionSdk> attribution;
   std::unique_ptr<ITextMeasurer> textMeasurer;  // null: a HeadlessTextMeasurer
   std::unique_ptr<IHttpClient> http;            // null: a FakeHttpClient
+  std::unique_ptr<IAdSdk> adSdk;                // null: a ScriptedAdSdk
 };
 
 class Engine {
@@ -90,6 +92,7 @@ class Engine {
   IAttributionSdk& attribution() { return *attribution_; }
   ITextMeasurer& textMeasurer() { return *textMeasurer_; }
   IHttpClient& http() { return *http_; }
+  IAdSdk& adSdk() { return *adSdk_; }
   /// The UI's pointer handling, installed as the input's UI handler (engine/EventSystem.h).
   EventSystem& eventSystem() { return *eventSystem_; }
   Random& random() { return *random_; }
@@ -156,6 +159,7 @@ class Engine {
   std::unique_ptr<IAttributionSdk> attribution_;
   std::unique_ptr<ITextMeasurer> textMeasurer_;
   std::unique_ptr<IHttpClient> http_;
+  std::unique_ptr<IAdSdk> adSdk_;
   std::unique_ptr<Random> random_;
   Time time_;
   Input input_;

@@ -6,8 +6,35 @@
 
 namespace candrel {
 
+ThreadManager::ThreadManager() : mMainQueue(std::make_shared<Queue>()) {}
+
 // A copy is a new manager: it shares neither the queue nor the lock.
-ThreadManager::ThreadManager(const ThreadManager& other) : SingletonGetMono<ThreadManager>(other) {}
+ThreadManager::ThreadManager(const ThreadManager& other)
+    : SingletonGetMono<ThreadManager>(other), mMainQueue(std::make_shared<Queue>()) {}
+
+ThreadManager::~ThreadManager() {
+  std::deque<Work> dropped;  // destroyed outside the lock
+  std::lock_guard lock(mMainQueue->mutex);
+  mMainQueue->closed = true;
+  dropped.swap(mMainQueue->work);
+}
+
+ThreadManager::Poster ThreadManager::MakePoster() const {
+  Poster poster;
+  poster.queue_ = mMainQueue;
+  return poster;
+}
+
+void ThreadManager::Poster::Post(OwnerTicket owner, std::function<void()> action) const {
+  if (!action || !queue_) return;
+  std::function<void()> dropped;  // destroyed outside the lock
+  std::lock_guard lock(queue_->mutex);
+  if (queue_->closed) {
+    dropped = std::move(action);
+    return;
+  }
+  queue_->work.push_back({owner, std::move(action)});
+}
 
 void ThreadManager::OnAwake() {
   mainThreadId = std::this_thread::get_id();
@@ -49,13 +76,13 @@ void ThreadManager::runOnMainThread(OwnerTicket owner, std::function<void()> act
     Run(work);
     return;
   }
-  std::lock_guard lock(mutex_);
-  mMainQueue.push_back(std::move(work));
+  std::lock_guard lock(mMainQueue->mutex);
+  mMainQueue->work.push_back(std::move(work));
 }
 
 size_t ThreadManager::PendingCount() const {
-  std::lock_guard lock(mutex_);
-  return mMainQueue.size();
+  std::lock_guard lock(mMainQueue->mutex);
+  return mMainQueue->work.size();
 }
 
 void ThreadManager::Update() {
@@ -63,10 +90,10 @@ void ThreadManager::Update() {
   for (;;) {
     Work work;
     {
-      std::lock_guard lock(mutex_);
-      if (mMainQueue.empty()) return;
-      work = std::move(mMainQueue.front());
-      mMainQueue.pop_front();
+      std::lock_guard lock(mMainQueue->mutex);
+      if (mMainQueue->work.empty()) return;
+      work = std::move(mMainQueue->work.front());
+      mMainQueue->work.pop_front();
     }
     if (Run(work)) return;  // outside the lock: the action may queue more work
   }

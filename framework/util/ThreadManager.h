@@ -6,10 +6,13 @@
 // owner by a ticket taken on the main thread (`Ticket(*owner)`, a plain number the worker may copy
 // freely, so no object's life count is ever touched off the main thread): an action whose owner has
 // died by its turn is dropped unrun and the next one is served.
+// A thread that may outlive the manager (an outside service's) posts through a Poster instead: it
+// shares the queue itself, so posting stays safe after the manager is gone (the work is then dropped).
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -22,8 +25,9 @@ namespace candrel {
 class ThreadManager : public SingletonGetMono<ThreadManager> {
   ENGINE_COMPONENT(ThreadManager)
  public:
-  ThreadManager() = default;
+  ThreadManager();
   ThreadManager(const ThreadManager& other);
+  ~ThreadManager() override;
 
   /// Names an owner of work handed back from other threads; 0 names nobody.
   using OwnerTicket = uint64_t;
@@ -37,6 +41,32 @@ class ThreadManager : public SingletonGetMono<ThreadManager> {
   /// Actions waiting for the main thread.
   size_t PendingCount() const;
 
+ private:
+  struct Work {
+    OwnerTicket owner = 0;
+    std::function<void()> action;
+  };
+  struct Queue {
+    std::mutex mutex;
+    std::deque<Work> work;
+    bool closed = false;  // the manager is gone: later work is dropped
+  };
+
+ public:
+  /// A handle on the queue that any thread may copy and keep.
+  class Poster {
+   public:
+    /// Any thread: queues `action` for the main thread, even when called on it, so that work posted
+    /// through posters keeps its order. Dropped once the manager is gone.
+    void Post(OwnerTicket owner, std::function<void()> action) const;
+
+   private:
+    friend class ThreadManager;
+    std::shared_ptr<Queue> queue_;
+  };
+  /// On the main thread.
+  Poster MakePoster() const;
+
   /// The thread that woke the manager; set before any worker can reach it.
   std::thread::id mainThreadId;
 
@@ -45,15 +75,10 @@ class ThreadManager : public SingletonGetMono<ThreadManager> {
   void Update() override;
 
  private:
-  struct Work {
-    OwnerTicket owner = 0;
-    std::function<void()> action;
-  };
   /// Runs `work` when its owner lives; false when it was dropped.
   bool Run(Work& work);
 
-  mutable std::mutex mutex_;
-  std::deque<Work> mMainQueue;
+  std::shared_ptr<Queue> mMainQueue;
   // Main thread only: the owners behind the tickets, and the ticket of each owner.
   std::unordered_map<OwnerTicket, engine::LifeRef> owners_;
   std::unordered_map<const engine::Object*, OwnerTicket> tickets_;
