@@ -113,7 +113,10 @@ std::optional<Fault> ToFault(const FaultCommand& command, std::string& error) {
 }  // namespace
 
 GameServer::GameServer(GameServerSettings settings)
-    : settings_(std::move(settings)), log_(std::move(settings_.log)), rules_(settings_.rules) {}
+    : settings_(std::move(settings)),
+      log_(std::move(settings_.log)),
+      wechat_(settings_.keys.wechatApps),
+      rules_(settings_.rules) {}
 
 GameServer::~GameServer() {
   Stop();
@@ -285,6 +288,7 @@ void GameServer::Route() {
     else
       http_->Get(pattern, handler);
   }
+  RouteWeChat();
   if (settings_.control) RouteControl();
   http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     if (response.status == 404) log_.Warning(request.method + " " + request.path + ": no such call");
@@ -302,6 +306,34 @@ void GameServer::Route() {
         response.status = 500;
         response.set_content("server failure", "text/plain");
       });
+}
+
+void GameServer::RouteWeChat() {
+  const auto answer = [](httplib::Response& response, const std::string& json) {
+    response.set_content(json, "application/json");
+  };
+  // Logged by outcome only: the query holds the secret.
+  const auto logged = [this](std::string_view step, const std::string& json) {
+    if (json.find("\"errcode\"") != std::string::npos)
+      log_.Warning("WeChat " + std::string(step) + " refused: " + json);
+    else
+      log_.Info("WeChat " + std::string(step) + " granted");
+  };
+  http_->Get("/" + std::string(kWeChatAuthorizePath),
+             [this, answer, logged](const httplib::Request& request, httplib::Response& response) {
+               const std::string json = wechat_.Authorize(request.get_param_value("appid"),
+                                                          request.get_param_value("account"), Now());
+               logged("authorize", json);
+               answer(response, json);
+             });
+  http_->Get("/" + std::string(kWeChatTokenPath),
+             [this, answer, logged](const httplib::Request& request, httplib::Response& response) {
+               const std::string json = wechat_.AccessToken(
+                   request.get_param_value("appid"), request.get_param_value("secret"),
+                   request.get_param_value("code"), request.get_param_value("grant_type"), Now());
+               logged("access token", json);
+               answer(response, json);
+             });
 }
 
 void GameServer::RouteControl() {
@@ -390,8 +422,8 @@ void GameServer::Serve(bool post, std::string_view path, const httplib::Request&
     if (request.has_param("en")) en = request.get_param_value("en");
     std::lock_guard lock(mutex_);
     ServerRequest incoming{post, path, appIdHeader, ivHeader, en, request.body};
-    answer =
-        HandleRequest(incoming, ServerState{settings_.keys, storage_, log_, rules_, configs_, NowLocked()});
+    answer = HandleRequest(
+        incoming, ServerState{settings_.keys, storage_, log_, rules_, configs_, NowLocked(), &wechat_});
   }
   if (answer.status != 200 || !answer.keys) {
     response.status = answer.status;

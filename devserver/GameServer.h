@@ -10,6 +10,9 @@
 // Test controls: the C++ setters below, and, only when the settings switch it on, a plain-JSON HTTP
 // endpoint on the same port for loopback peers (POST /_control/time, /_control/fault,
 // /_control/rewards, /_control/device; see GameServer.cpp for the bodies).
+//
+// WeChat's side of a binding, as plain-JSON GETs (WeChatOAuth.h): connect/app/authorize?appid=&account=
+// gives the code the WeChat app would hand the game, sns/oauth2/access_token exchanges it.
 
 #include <atomic>
 #include <chrono>
@@ -28,6 +31,7 @@
 #include "devserver/Fault.h"
 #include "devserver/ServerLog.h"
 #include "devserver/Storage.h"
+#include "devserver/WeChatOAuth.h"
 #include "devserver/Wire.h"
 #include "devserver/calls/CallContext.h"
 
@@ -87,9 +91,13 @@ class GameServer {
   /// The device_type every later user update stores (0 genuine; others get no rewards).
   void SetDeviceVerdict(int deviceType);
 
+  /// The WeChat OAuth stand-in served on the same port (the applications of settings.keys).
+  WeChatOAuth& wechat() { return wechat_; }
+
  private:
   void Route();
   void RouteControl();
+  void RouteWeChat();
   void Serve(bool post, std::string_view path, const httplib::Request& request, httplib::Response& response);
   // One control command's plain JSON body; the answer's status and text.
   int Control(std::string_view command, std::string_view body, std::string& answer);
@@ -100,6 +108,7 @@ class GameServer {
 
   GameServerSettings settings_;
   ServerLog log_;
+  WeChatOAuth wechat_;
 
   mutable std::mutex mutex_;  // guards the members below, and the storage while a call runs
   Storage storage_;

@@ -15,11 +15,18 @@ struct AppKeyEntry {
 };
 ENGINE_JSON_RECORD(AppKeyEntry, app_id, key)
 
+struct WeChatAppEntry {
+  std::string appid;
+  std::string secret;
+};
+ENGINE_JSON_RECORD(WeChatAppEntry, appid, secret)
+
 struct ServerKeysDocument {
   std::string iv;
   std::vector<AppKeyEntry> apps;
+  std::vector<WeChatAppEntry> wechat;
 };
-ENGINE_JSON_RECORD(ServerKeysDocument, iv, apps)
+ENGINE_JSON_RECORD(ServerKeysDocument, iv, apps, wechat)
 
 }  // namespace
 
@@ -44,6 +51,14 @@ bool LoadServerKeys(const std::filesystem::path& file, ServerKeys& keys, std::st
     if (!read.appKeys.emplace(entry.app_id, entry.key).second) {
       error = "the keys file '" + file.string() + "' names application " + std::to_string(entry.app_id) +
               " twice";
+      return false;
+    }
+  }
+  for (const WeChatAppEntry& entry : document.wechat) {
+    if (entry.appid.empty() || entry.secret.empty() ||
+        !read.wechatApps.emplace(entry.appid, entry.secret).second) {
+      error = "the keys file '" + file.string() +
+              "' names a WeChat application without an id or a secret, or twice";
       return false;
     }
   }

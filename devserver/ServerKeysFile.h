@@ -1,6 +1,8 @@
 #pragma once
 // The local server's cipher settings as a JSON file:
-//   {"iv": "<16 characters>", "apps": [{"app_id": 72, "key": "<16 characters>"}, ...]}
+//   {"iv": "<16 characters>", "apps": [{"app_id": 72, "key": "<16 characters>"}, ...],
+//    "wechat": [{"appid": "wx...", "secret": "..."}, ...]}
+// The "wechat" list (optional) is what the WeChat OAuth stand-in knows; without it no bind succeeds.
 // Errors name the file and what is wrong with it, never a key or the IV.
 
 #include <filesystem>

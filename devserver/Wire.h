@@ -45,6 +45,8 @@ inline constexpr int kDailyCap = 10000027;        // the tier's payouts of the s
 struct ServerKeys {
   std::string iv;
   std::map<int, std::string> appKeys;
+  /// The WeChat applications the OAuth stand-in knows: application id → application secret.
+  std::map<std::string, std::string, std::less<>> wechatApps;
 
   /// Empty when every key and the IV are usable; otherwise what is wrong (naming the application,
   /// never the key).

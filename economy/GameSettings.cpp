@@ -56,7 +56,8 @@ std::string ServerProblem(const ServerSettings& server, const std::string& name)
 
 // The fields whose values are secret: an error about them keeps its path and drops any quoted value.
 bool IsSecretPath(std::string_view error) {
-  static constexpr std::array<std::string_view, 3> kSecret = {"release.key", "test.key", "iv"};
+  static constexpr std::array<std::string_view, 4> kSecret = {"release.key", "test.key", "iv",
+                                                              "native.wx_secret"};
   for (std::string_view path : kSecret)
     if (error.substr(0, path.size()) == path &&
         (error.size() == path.size() || error[path.size()] == ':' || error[path.size()] == '.'))
@@ -67,7 +68,8 @@ bool IsSecretPath(std::string_view error) {
 std::string WithoutSecrets(std::string error) {
   if (IsSecretPath(error)) {
     const std::size_t colon = error.find(':');
-    return error.substr(0, colon) + ": expected a text of 16 characters";
+    return error.substr(0, colon) +
+           (error.starts_with("native.") ? ": expected a text" : ": expected a text of 16 characters");
   }
   // "JSON error at byte N: <parser's words, perhaps quoting the text>" keeps only where.
   constexpr std::string_view kAtByte = "JSON error at byte ";
@@ -144,6 +146,8 @@ std::string SettingsProblem(const GameSettings& s) {
   if (!s.server_url.empty())
     if (std::string p = BaseUrlProblem(s.server_url); !p.empty()) return "server_url: " + p;
   if (std::string p = AdsProblem(s.ads); !p.empty()) return p;
+  if (!s.native.wx_api.empty())
+    if (std::string p = BaseUrlProblem(s.native.wx_api); !p.empty()) return "native.wx_api: " + p;
   return {};
 }
 

@@ -3,8 +3,8 @@
 // keys, the package id it names itself by, and the addresses shown to the player (support e-mail,
 // user agreement, privacy policy). They come from data/settings.json, laid over by the player's
 // settings file and then the command line; a document may give any subset of the keys, and what it
-// leaves out keeps the value from below. Nothing here logs, echoes or saves a key or the IV: errors
-// name the field, never its value.
+// leaves out keeps the value from below. Nothing here logs, echoes or saves a key, the IV or the WeChat
+// secret: errors name the field, never its value.
 
 #include <string>
 #include <string_view>
@@ -37,6 +37,16 @@ struct AdSettings {
 ENGINE_JSON_RECORD(AdSettings, reward_id, interstitial_pic_id, interstitial_id, banner_id, native_id,
                    sim_fill_rate, sim_load_seconds, sim_video_seconds, sim_interstitial_seconds)
 
+/// What the desktop build carries in place of the phone app's resources (the native side's values).
+struct NativeSettings {
+  std::string channel;    // the distribution channel; empty: none (the game then says "toutiao")
+  std::string wx_id;      // the WeChat application id
+  std::string wx_secret;  // the WeChat application secret: only ever sent to the OAuth web API
+  /// The base URL of WeChat's OAuth web API; empty: the game server in use, which serves a stand-in.
+  std::string wx_api;
+};
+ENGINE_JSON_RECORD(NativeSettings, channel, wx_id, wx_secret, wx_api)
+
 struct GameSettings {
   ServerSettings release;      // the production server (saved switch ServerRelease on)
   ServerSettings test;         // the test server
@@ -49,9 +59,10 @@ struct GameSettings {
   /// in-process local server's address).
   std::string server_url;
   AdSettings ads;
+  NativeSettings native;
 };
 ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
-                   server_url, ads)
+                   server_url, ads, native)
 
 /// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
 /// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise

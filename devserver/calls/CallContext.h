@@ -13,6 +13,7 @@
 
 #include "devserver/ServerLog.h"
 #include "devserver/Storage.h"
+#include "devserver/WeChatOAuth.h"
 #include "devserver/Wire.h"
 #include "engine/data/Decimal.h"
 #include "server/records/CommConfigWithDraw.h"
@@ -51,6 +52,8 @@ struct CallContext {
   ServerLog& log;
   const ServerRules& rules;
   const ConfigDocuments& configs;
+  /// The WeChat OAuth stand-in whose tokens a bind accepts; null: no bind is accepted.
+  const WeChatOAuth* wechat = nullptr;
 
   /// Logs `problem` as a warning naming the call and the application, and answers `code`/`message`.
   Envelope Refuse(int code, std::string message, std::string_view problem) const {

@@ -101,7 +101,8 @@ ServerAnswer HandleRequest(const ServerRequest& request, const ServerState& stat
     answer.text = "unknown application";
     return answer;
   }
-  const CallContext ctx{what, answer.appId, state.now, state.storage, state.log, state.rules, state.configs};
+  const CallContext ctx{what,      answer.appId, state.now,     state.storage,
+                        state.log, state.rules,  state.configs, state.wechat};
   if (request.ivHeader != state.keys.iv) {
     answer.envelope =
         ctx.Refuse(ServerCodes::kBadRequest, "请求无法解析", "the iv header is not the server's");

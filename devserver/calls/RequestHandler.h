@@ -42,6 +42,7 @@ struct ServerState {
   const ServerRules& rules;
   const ConfigDocuments& configs;
   std::int64_t now = 0;
+  const WeChatOAuth* wechat = nullptr;  // the OAuth stand-in whose tokens a bind accepts
 };
 
 /// One call the server serves: its path (without the leading "/") and method.

@@ -9,8 +9,8 @@ namespace candrel::devserver {
 namespace {
 
 Envelope Bind(const CommLoginRequest& request, const CallContext& ctx) {
-  if (!AcceptWeChatToken(request.token, request.openid)) {
-    return ctx.Refuse(ServerCodes::kBadToken, "微信授权失败", "bind without a token or an openid");
+  if (!AcceptWeChatToken(ctx, request.token, request.openid)) {
+    return ctx.Refuse(ServerCodes::kBadToken, "微信授权失败", "bind without a token issued for its openid");
   }
   if (!request.device_id || request.device_id->empty()) {
     return ctx.Refuse(ServerCodes::kBadParameters, "缺少设备号", "bind without a device id");
@@ -49,8 +49,10 @@ Envelope ServerTimeCall(const CallContext& ctx) {
   return Success(ServerTimeResponse{WireSeconds(ctx.now)});
 }
 
-bool AcceptWeChatToken(const std::optional<std::string>& token, const std::optional<std::string>& openid) {
-  return token && !token->empty() && openid && !openid->empty();
+bool AcceptWeChatToken(const CallContext& ctx, const std::optional<std::string>& token,
+                       const std::optional<std::string>& openid) {
+  if (!token || token->empty() || !openid || openid->empty() || ctx.wechat == nullptr) return false;
+  return ctx.wechat->TokenIssued(*token, *openid, ctx.now);
 }
 
 CommLoginResponse ToLoginResponse(const StoredUser& user, bool isRegister) {

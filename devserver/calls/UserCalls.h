@@ -29,9 +29,10 @@ Envelope ServerTimeCall(const CallContext& ctx);
 /// user bound to another openid, is refused. Other platforms are refused.
 Envelope LoginCall(const CommLoginRequest& request, const CallContext& ctx);
 
-/// Whether a bind's WeChat token and openid are accepted: both must be non-empty. The one place a
-/// check of the token with WeChat belongs.
-bool AcceptWeChatToken(const std::optional<std::string>& token, const std::optional<std::string>& openid);
+/// Whether a bind's WeChat token and openid are accepted: the token must be one the server's WeChat
+/// OAuth stand-in issued for that openid and still unexpired by the server's clock.
+bool AcceptWeChatToken(const CallContext& ctx, const std::optional<std::string>& token,
+                       const std::optional<std::string>& openid);
 
 /// POST update/userinfo: stores the reported did, android_id, af_status, af_adset_id, af_keyevent
 /// (and app_version) that are not null, sets device_type to the server's device verdict, and answers

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "devserver/WeChatOAuth.h"
 #include "devserver/Wire.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Json.h"
 #include "engine/data/JsonRecord.h"
 #include "platform/CurlHttpClient.h"
 #include "server/records/CheckAd.h"
@@ -54,6 +56,8 @@ constexpr int kAppId = 72;
 const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
 const candrel::CipherKeys kOtherKey{"0123456789abcdef", "1029384756473829"};
 constexpr std::int64_t kNoon = 1735056000;
+constexpr const char* kWeChatApp = "wx0123456789abcdef";
+constexpr const char* kWeChatSecret = "s3cr3t-of-the-test-app";
 
 // The server's log entries, from its threads.
 class ServerLogCapture {
@@ -79,6 +83,7 @@ GameServerSettings Settings(std::string database, ServerLogCapture& log) {
   settings.database = std::move(database);
   settings.keys.iv = kKeys.iv;
   settings.keys.appKeys = {{kAppId, kKeys.key}, {66, "a5f0c9e2a7b3d814"}};
+  settings.keys.wechatApps = {{kWeChatApp, kWeChatSecret}};
   settings.log = log.Sink();
   settings.configFolder = CANDREL_SOURCE_DIR "/data/server";
   return settings;
@@ -423,6 +428,31 @@ class ServerCalls : public DevServer {
     return Post<CommLoginResponse>(CommPaths::URL_LOGIN, request);
   }
 
+  struct Grant {
+    std::string token;
+    std::string openid;
+  };
+  // What WeChat's stand-in grants the game when `account` approves it: an access token and its openid.
+  Grant WeChat(const std::string& account) {
+    candrel::devserver::WeChatOAuth& oauth = server_->wechat();
+    engine::JsonValue code, token;
+    std::string error;
+    EXPECT_TRUE(engine::ParseJson(oauth.Authorize(kWeChatApp, account, server_->Now()), code, error));
+    const std::string answer = oauth.AccessToken(kWeChatApp, kWeChatSecret, code.Find("code")->Text(),
+                                                 "authorization_code", server_->Now());
+    EXPECT_TRUE(engine::ParseJson(answer, token, error)) << answer;
+    if (token.Find("access_token") == nullptr) return {};
+    return {token.Find("access_token")->Text(), token.Find("openid")->Text()};
+  }
+  static std::string OpenId(const std::string& account) {
+    return candrel::devserver::WeChatOAuth::OpenIdOf(kWeChatApp, account);
+  }
+  // `device`'s user bound to the WeChat `account`, through a token the stand-in grants.
+  Outcome<CommLoginResponse> Bind(const std::string& device, const std::string& account) {
+    Grant grant = WeChat(account);
+    return Bind(device, grant.token, grant.openid);
+  }
+
   Outcome<ServerRewardInfo> Reward(int user, const char* type, const char* money) {
     ServerRewardRequest request;
     request.user_id = user;
@@ -505,6 +535,9 @@ class ServerCalls : public DevServer {
 TEST_F(ServerCalls, BindingRefusesMissingTokensUnknownDevicesAndTakenOpenids) {
   NewUser("device-a");
   NewUser("device-b");
+  const Grant a = WeChat("a");
+  const Grant other = WeChat("other");
+  const Grant z = WeChat("z");
   struct Case {
     const char* name;
     const char* device;
@@ -513,20 +546,22 @@ TEST_F(ServerCalls, BindingRefusesMissingTokensUnknownDevicesAndTakenOpenids) {
     std::string message;  // the start of the failure message, or "" for a bind
   };
   const Case cases[] = {
-      {"no token", "device-a", std::nullopt, "wx-a", Code(codes::kBadToken)},
-      {"empty token", "device-a", "", "wx-a", Code(codes::kBadToken)},
-      {"no openid", "device-a", "token", "", Code(codes::kBadToken)},
-      {"never logged in", "device-z", "token", "wx-z", Code(codes::kUnknownUser)},
-      {"bind", "device-a", "token", "wx-a", ""},
-      {"again, the same openid", "device-a", "token", "wx-a", ""},
-      {"the openid of another user", "device-b", "token", "wx-a", Code(codes::kOpenidTaken)},
-      {"another openid for a bound user", "device-a", "token", "wx-other", Code(codes::kAlreadyBound)},
+      {"no token", "device-a", std::nullopt, a.openid, Code(codes::kBadToken)},
+      {"empty token", "device-a", "", a.openid, Code(codes::kBadToken)},
+      {"no openid", "device-a", a.token, "", Code(codes::kBadToken)},
+      {"a token WeChat never issued", "device-a", "token", a.openid, Code(codes::kBadToken)},
+      {"the token of another openid", "device-a", other.token, a.openid, Code(codes::kBadToken)},
+      {"never logged in", "device-z", z.token, z.openid, Code(codes::kUnknownUser)},
+      {"bind", "device-a", a.token, a.openid, ""},
+      {"again, the same openid", "device-a", a.token, a.openid, ""},
+      {"the openid of another user", "device-b", a.token, a.openid, Code(codes::kOpenidTaken)},
+      {"another openid for a bound user", "device-a", other.token, other.openid, Code(codes::kAlreadyBound)},
   };
   for (const Case& c : cases) {
     const auto bound = Bind(c.device, c.token, c.openid);
     if (c.message.empty()) {
       ASSERT_TRUE(bound.success) << c.name << ": " << bound.message;
-      EXPECT_EQ(bound.data->openid, "wx-a") << c.name;
+      EXPECT_EQ(bound.data->openid, OpenId("a")) << c.name;
       EXPECT_EQ(bound.data->name, "player") << c.name;
       EXPECT_EQ(bound.data->is_register, 0) << c.name;
     } else {
@@ -534,8 +569,18 @@ TEST_F(ServerCalls, BindingRefusesMissingTokensUnknownDevicesAndTakenOpenids) {
       EXPECT_TRUE(bound.message.starts_with(c.message)) << c.name << ": " << bound.message;
     }
   }
-  EXPECT_EQ(Login("device-a").data->openid, "wx-a");  // the binding lasts
+  EXPECT_EQ(Login("device-a").data->openid, OpenId("a"));  // the binding lasts
   EXPECT_EQ(Login("device-b").data->openid, "");
+}
+
+TEST_F(ServerCalls, ATokenBindsOnlyUntilItExpires) {
+  NewUser("device-a");
+  const Grant a = WeChat("a");
+  server_->SetTime(kNoon + candrel::devserver::WeChatOAuth::kTokenSeconds);
+  const auto late = Bind("device-a", a.token, a.openid);
+  EXPECT_TRUE(late.message.starts_with(Code(codes::kBadToken))) << late.message;
+  server_->SetTime(kNoon + candrel::devserver::WeChatOAuth::kTokenSeconds - 1);
+  EXPECT_TRUE(Bind("device-a", a.token, a.openid).success);
 }
 
 TEST_F(ServerCalls, ConfigurationDocumentsTravelAsTheirTextAndUnknownKeysAreRefused) {
@@ -739,7 +784,7 @@ TEST_F(ServerCalls, APayoutNeedsABindingATierTheBalanceAndItsCaps) {
     EXPECT_FALSE(payout.success) << s.name;
     EXPECT_TRUE(payout.message.starts_with(Code(s.code))) << s.name << ": " << payout.message;
   }
-  ASSERT_TRUE(Bind("device-a", "token", "wx-a").success);
+  ASSERT_TRUE(Bind("device-a", "a").success);
 
   const Step bound[] = {
       {"no such tier", kMidnight + kHour, "0.5", codes::kNoSuchTier, "8.45"},
@@ -795,7 +840,7 @@ TEST_F(ServerCalls, APayoutNeedsABindingATierTheBalanceAndItsCaps) {
 TEST_F(ServerCalls, AResetZeroesTheNamedBalancesOrTheWholeAccount) {
   const int user = NewUser("device-a");
   ASSERT_TRUE(Reward(user, "4", "2").data->isValid);
-  ASSERT_TRUE(Bind("device-a", "token", "wx-a").success);
+  ASSERT_TRUE(Bind("device-a", "a").success);
   ASSERT_TRUE(Withdraw(user, "1").success);
   SaveData(user, "user_info", "{}");
   SaveCache(user, "table0", 0, "{}");
@@ -819,7 +864,7 @@ TEST_F(ServerCalls, AResetZeroesTheNamedBalancesOrTheWholeAccount) {
   CommLoginResponse record = UserRecord(user);
   EXPECT_EQ(record.money.ToString(), "0");
   EXPECT_EQ(record.total_money.ToString(), "2");  // not named: kept
-  EXPECT_EQ(record.openid, "wx-a");
+  EXPECT_EQ(record.openid, OpenId("a"));
   EXPECT_EQ(GetData(user, {"user_info"}).size(), 1u);
 
   ASSERT_TRUE(Reward(user, "4", "3").data->isValid);
