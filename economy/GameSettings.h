@@ -21,6 +21,13 @@ struct ServerSettings {
 };
 ENGINE_JSON_RECORD(ServerSettings, url, app_id, key)
 
+/// The analytics and attribution services' credentials. Both are secret: never logged or saved.
+struct AnalyticsSettings {
+  std::string project_id;           // the analytics project: 32 hexadecimal characters (empty: none)
+  std::string attribution_dev_key;  // the attribution service's developer key (empty: none)
+};
+ENGINE_JSON_RECORD(AnalyticsSettings, project_id, attribution_dev_key)
+
 struct GameSettings {
   ServerSettings release;      // the production server (saved switch ServerRelease on)
   ServerSettings test;         // the test server
@@ -32,9 +39,10 @@ struct GameSettings {
   /// When set, the base URL of whichever server is in use (the command line's --server, or the
   /// in-process local server's address).
   std::string server_url;
+  AnalyticsSettings analytics;
 };
 ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
-                   server_url)
+                   server_url, analytics)
 
 /// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
 /// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise
