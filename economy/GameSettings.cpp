@@ -54,22 +54,47 @@ std::string ServerProblem(const ServerSettings& server, const std::string& name)
   return {};
 }
 
-// The fields whose values are secret: an error about them keeps its path and drops any quoted value.
-bool IsSecretPath(std::string_view error) {
-  static constexpr std::array<std::string_view, 4> kSecret = {"release.key", "test.key", "iv",
-                                                              "native.wx_secret"};
-  for (std::string_view path : kSecret)
+std::string AnalyticsProblem(const AnalyticsSettings& a) {
+  if (!a.project_id.empty() &&
+      (a.project_id.size() != 32 || !std::all_of(a.project_id.begin(), a.project_id.end(), [](char c) {
+         return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+       })))
+    return "analytics.project_id: expected 32 hexadecimal characters";
+  for (char c : a.attribution_dev_key)
+    if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f)
+      return "analytics.attribution_dev_key: expected printable ASCII without spaces";
+  return {};
+}
+
+// The fields whose values are secret, with what an error about one says instead of its own words:
+// it keeps the path and drops any quoted value.
+struct SecretField {
+  std::string_view path;
+  std::string_view expected;
+};
+constexpr std::array<SecretField, 6> kSecret = {{
+    {"release.key", "expected a text of 16 characters"},
+    {"test.key", "expected a text of 16 characters"},
+    {"iv", "expected a text of 16 characters"},
+    {"analytics.project_id", "expected a text of 32 hexadecimal characters"},
+    {"analytics.attribution_dev_key", "expected a text of printable ASCII"},
+    {"native.wx_secret", "expected a text"},
+}};
+
+const SecretField* SecretPathOf(std::string_view error) {
+  for (const SecretField& field : kSecret) {
+    const std::string_view path = field.path;
     if (error.substr(0, path.size()) == path &&
         (error.size() == path.size() || error[path.size()] == ':' || error[path.size()] == '.'))
-      return true;
-  return false;
+      return &field;
+  }
+  return nullptr;
 }
 
 std::string WithoutSecrets(std::string error) {
-  if (IsSecretPath(error)) {
+  if (const SecretField* field = SecretPathOf(error)) {
     const std::size_t colon = error.find(':');
-    return error.substr(0, colon) +
-           (error.starts_with("native.") ? ": expected a text" : ": expected a text of 16 characters");
+    return error.substr(0, colon) + ": " + std::string(field->expected);
   }
   // "JSON error at byte N: <parser's words, perhaps quoting the text>" keeps only where.
   constexpr std::string_view kAtByte = "JSON error at byte ";
@@ -148,7 +173,7 @@ std::string SettingsProblem(const GameSettings& s) {
   if (std::string p = AdsProblem(s.ads); !p.empty()) return p;
   if (!s.native.wx_api.empty())
     if (std::string p = BaseUrlProblem(s.native.wx_api); !p.empty()) return "native.wx_api: " + p;
-  return {};
+  return AnalyticsProblem(s.analytics);
 }
 
 bool LayGameSettings(std::string_view text, std::string_view source, GameSettings& settings,

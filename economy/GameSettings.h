@@ -47,6 +47,13 @@ struct NativeSettings {
 };
 ENGINE_JSON_RECORD(NativeSettings, channel, wx_id, wx_secret, wx_api)
 
+/// The analytics and attribution services' credentials. Both are secret: never logged or saved.
+struct AnalyticsSettings {
+  std::string project_id;           // the analytics project: 32 hexadecimal characters (empty: none)
+  std::string attribution_dev_key;  // the attribution service's developer key (empty: none)
+};
+ENGINE_JSON_RECORD(AnalyticsSettings, project_id, attribution_dev_key)
+
 struct GameSettings {
   ServerSettings release;      // the production server (saved switch ServerRelease on)
   ServerSettings test;         // the test server
@@ -60,9 +67,10 @@ struct GameSettings {
   std::string server_url;
   AdSettings ads;
   NativeSettings native;
+  AnalyticsSettings analytics;
 };
 ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
-                   server_url, ads, native)
+                   server_url, ads, native, analytics)
 
 /// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
 /// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise

@@ -15,18 +15,46 @@ class RecordingAnalytics : public IAnalyticsSdk {
     std::string name;
     std::string properties;
   };
+  struct FirstEvent {
+    std::string name;
+    std::string properties;
+    std::string firstCheckId;
+  };
+  void Start(std::string_view projectId) override { projectIds.Add(std::string(projectId)); }
   void Track(std::string_view event, std::string_view properties) override {
     events.Add({std::string(event), std::string(properties)});
   }
+  void TrackFirst(std::string_view event, std::string_view properties,
+                  std::string_view firstCheckId) override {
+    firstEvents.Add({std::string(event), std::string(properties), std::string(firstCheckId)});
+  }
+  void SetSuperProperties(std::string_view properties) override { superProperties = std::string(properties); }
   void TimeEvent(std::string_view event) override { timedEvents.Add(std::string(event)); }
   void Login(std::string_view accountId) override { accountIds.Add(std::string(accountId)); }
   void UserSet(std::string_view properties) override { userSets.Add(std::string(properties)); }
   void UserSetOnce(std::string_view properties) override { userSetOnces.Add(std::string(properties)); }
+  void UserAdd(std::string_view properties) override { userAdds.Add(std::string(properties)); }
+  void EnableAutoTrack(int flags) override { autoTrackFlags = flags; }
+  void Flush() override { ++flushes; }
+  std::string DistinctId() const override { return distinctId; }
+  std::string DeviceId() const override { return deviceId; }
+  std::string OsVersion() const override { return osVersion; }
+
+  RecentLog<std::string> projectIds;
   RecentLog<Event> events;
+  RecentLog<FirstEvent> firstEvents;
   RecentLog<std::string> timedEvents;
   RecentLog<std::string> accountIds;
   RecentLog<std::string> userSets;      // the properties' texts, in order
   RecentLog<std::string> userSetOnces;  // likewise
+  RecentLog<std::string> userAdds;      // likewise
+  std::string superProperties = "{}";   // the last set
+  int autoTrackFlags = 0;
+  int flushes = 0;
+  // What the service reports of itself; tests may change them.
+  std::string distinctId = "recording-distinct-id";
+  std::string deviceId = "recording-device-id";
+  std::string osVersion = "Recording OS 1.0";
 };
 
 }  // namespace engine

@@ -68,6 +68,12 @@ TEST(GameSettings, BadLayersAreToldWhereAndChangeNothing) {
        "user.json: user_agreement: \"http://candrel.example/agreement\": plain http is only for 127.0.0.1 "
        "and localhost; use https"},
       {R"({"package_id": "com candrel"})", "user.json: package_id: expected printable ASCII without spaces"},
+      {R"({"analytics": {"project_id": "5f0c3e9a2b7d4e18"}})",
+       "user.json: analytics.project_id: expected 32 hexadecimal characters"},
+      {R"({"analytics": {"project_id": ["5f0c3e9a2b7d"]}})",
+       "user.json: analytics.project_id: expected a text of 32 hexadecimal characters"},
+      {R"({"analytics": {"attribution_dev_key": "dev key 9Zq"}})",
+       "user.json: analytics.attribution_dev_key: expected printable ASCII without spaces"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
@@ -76,7 +82,7 @@ TEST(GameSettings, BadLayersAreToldWhereAndChangeNothing) {
     EXPECT_FALSE(LayGameSettings(c.document, "user.json", s, error));
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(engine::ToJsonText(s), engine::ToJsonText(Base())) << "a refused layer changed the settings";
-    for (const char* secret : {"0011223344556", "ffeeddccbbaa99", "1234567890123"})
+    for (const char* secret : {"0011223344556", "ffeeddccbbaa99", "1234567890123", "5f0c3e9a2b7d", "9Zq"})
       EXPECT_EQ(error.find(secret), std::string::npos) << "the error quotes a key or the IV";
   }
 }
@@ -93,6 +99,18 @@ TEST(GameSettings, ALayerReplacesOnlyWhatItGives) {
   EXPECT_EQ(s.release.url, "https://release.candrel.example");
   EXPECT_EQ(s.iv, "1234567890123456");
   EXPECT_EQ(s.support_email, "help@candrel.example");
+}
+
+TEST(GameSettings, TheAnalyticsCredentialsAreOptionalAndKeptWhenGiven) {
+  GameSettings s = Base();
+  EXPECT_EQ(s.analytics.project_id, "");
+  std::string error;
+  ASSERT_TRUE(LayGameSettings(R"({"analytics": {"project_id": "5F0C3E9A2B7D4E18A6C1F03B9D2E7A45",
+                                                "attribution_dev_key": "k3yK3y"}})",
+                              "user.json", s, error))
+      << error;
+  EXPECT_EQ(s.analytics.project_id, "5F0C3E9A2B7D4E18A6C1F03B9D2E7A45");
+  EXPECT_EQ(s.analytics.attribution_dev_key, "k3yK3y");
 }
 
 TEST(GameSettings, AnIncompleteDocumentIsNoBase) {
