@@ -42,6 +42,8 @@
 #include "board/tiles/TileEntity.h"
 #include "economy/Config.h"
 #include "economy/DataManager.h"
+#include "economy/DotBindings.h"
+#include "economy/LoginManager.h"
 #include "economy/TimeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,12 +60,21 @@
 #include "framework/tables/LanguageUtil.h"
 #include "framework/tables/TemplateMgr.h"
 #include "framework/util/ApplicationQuit.h"
+#include "framework/util/ThreadManager.h"
 #include "game/GameMgr.h"
+#include "game/ads/AdManager.h"
+#include "platform/AdOverlay.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/DesktopBridge.h"
 #include "platform/DesktopDevice.h"
+#include "platform/FileAnalytics.h"
+#include "platform/FileAttribution.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlWindow.h"
+#include "platform/SimulatedAdSdk.h"
 #include "server/transport/CommHttpClient.h"
+#include "services/DotManager.h"
+#include "services/SdkManager.h"
 
 namespace {
 
@@ -188,7 +199,23 @@ bool PrepareServer(const Options& o, const std::filesystem::path& profile,
   link.http = http.get();
   settings.http = std::move(http);
   settings.userDataDir = profile;
+  // Runs that keep a user data folder keep their analytics events there, one JSON line each; the
+  // others report to the engine's recording stand-ins.
+  if (!profile.empty()) {
+    settings.analytics =
+        std::make_unique<platform::FileAnalytics>(profile, platform::DesktopDevice().DeviceId());
+    settings.attribution = std::make_unique<platform::FileAttribution>(profile);
+  }
   return true;
+}
+
+/// The desktop's native side: the settings' resources, the device's ids, the WeChat login stand-in
+/// of the server in use (or of the OAuth address the settings name).
+std::unique_ptr<platform::DesktopBridge> MakeDesktopBridge(const std::string& deviceId) {
+  const candrel::GameSettings& game = candrel::Config::Instance().Settings();
+  return std::make_unique<platform::DesktopBridge>(
+      platform::DesktopBridgeSettings{game.native.channel, game.native.wx_id, game.native.wx_secret, deviceId,
+                                      game.native.wx_api.empty() ? game.server_url : game.native.wx_api});
 }
 
 /// The server's client and clock in `engine`, pointed at the server in use; then the login and the
@@ -203,6 +230,12 @@ bool ConnectServer(engine::Engine& engine, ServerLink& link) {
         [time = link.launch.ServerTimeAtConnect()](const candrel::TimeManager::ServerDateAnswer& answer) {
           answer(time);
         });
+    // Adverts, once the saved records are there (the daily cap reads them); the SDK's callbacks
+    // reach the game through the main thread's queue.
+    engine::Node* ads = engine.CreateNode("AdManager");
+    engine.DontDestroyOnLoad(ads);
+    ads->AddComponent<candrel::ThreadManager>();
+    ads->AddComponent<candrel::AdManager>()->Init(candrel::SdkManager::Instance().getChannel());
     return true;
   }
   std::fprintf(stderr, "candrel: %s\n", error.c_str());
@@ -217,6 +250,12 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
     std::fprintf(stderr, "candrel: %s\n", e.Message().c_str());
     std::exit(2);
   });
+  // The native side's answers (the WeChat login's code), and the analytics services.
+  candrel::LoginManager::Instance().Listen();
+  candrel::InstallDotBindings();
+  candrel::DotManager::Instance().SetChannel(candrel::SdkManager::Instance().getChannel());
+  candrel::StartDotServices();
+  candrel::DotManager::Instance().autoTrack();
   // The configuration and the player's saved progress come from the game server.
   if (!ConnectServer(engine, link)) return nullptr;
   // The texts of banners and labels; without the workbook (logged) they stay blank.
@@ -465,7 +504,22 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   ServerLink link;
   const std::filesystem::path profile = o.profile.empty() ? candrel::UserDataFolder() : o.profile;
   if (!PrepareServer(o, profile, std::nullopt, settings, link)) return 1;
+  settings.nativeBridge = MakeDesktopBridge(settings.device->DeviceId());
+  // Adverts come from a simulated mediation service: loads take time and may fail, and its videos
+  // play as an overlay above the game.
+  const candrel::AdSettings& adSettings = candrel::Config::Instance().Settings().ads;
+  auto adSdk = std::make_unique<platform::SimulatedAdSdk>(
+      platform::SimulatedAdSettings{adSettings.sim_fill_rate, adSettings.sim_load_seconds,
+                                    adSettings.sim_video_seconds, adSettings.sim_interstitial_seconds});
+  platform::SimulatedAdSdk* simulatedAds = adSdk.get();
+  settings.adSdk = std::move(adSdk);
   engine::Engine engine(std::move(settings));
+  platform::AdOverlay adOverlay(*simulatedAds, 540, 960);  // in the design's pixels
+  window->SetOverlay(&adOverlay);
+  struct OverlayScope {
+    platform::SdlWindow& window;
+    ~OverlayScope() { window.SetOverlay(nullptr); }
+  } overlayScope{*window};
   candrel::GameScene* scene = StartGame(engine, o, link);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
