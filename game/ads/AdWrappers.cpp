@@ -6,6 +6,7 @@
 #include "game/ads/AdWrappers.h"
 
 #include <array>
+#include <charconv>
 #include <random>
 #include <utility>
 
@@ -37,6 +38,27 @@ std::string NewUuId() {
 double Now() {
   const engine::Engine* engine = engine::Engine::Current();
   return engine != nullptr ? engine->time().realtimeSinceStartup : 0;
+}
+
+// The impression's revenue record as analytics takes it; a revenue or segment the service wrote
+// unreadably counts as 0.
+IlrdInfo Ilrd(const engine::AdImpression& impression) {
+  IlrdInfo info;
+  info.adunit_id = impression.adUnitId;
+  info.adunit_format = impression.adUnitFormat;
+  info.currency = impression.currency;
+  info.publisher_revenue = engine::Decimal::Parse(impression.publisherRevenue).value_or(engine::Decimal());
+  info.network_firm_id = impression.networkFirmId;
+  info.network_placement_id = impression.networkPlacementId;
+  info.adsource_index = impression.adsourceIndex;
+  info.precision = impression.precision;
+  info.adsource_id = impression.adsourceId;
+  info.id = impression.id;
+  int segment = 0;
+  const std::string& text = impression.segmentId;
+  if (std::from_chars(text.data(), text.data() + text.size(), segment).ec == std::errc())
+    info.segment_id = segment;
+  return info;
 }
 
 DotManager& Dots() {
@@ -102,11 +124,13 @@ void TopVideoAd::HandleShown(const engine::AdImpression& impression) {
   Fire(onAdLoadShow, adId);
   Dots().sendEvent("ad_rv_show", DottingType::Af);
   Dots().sendEvent("ad_show", DottingType::Tga, AdEventProperties(RewardLocationName(rewardLocation), "RV"));
+  Dots().UserAdd("ad_count_rv");
   DotEcpm(engine::Decimal::Parse(impression.publisherRevenue).value_or(engine::Decimal()));
   DataManager::Instance().addRvCount();
 }
 
 void TopVideoAd::HandleReward(const engine::AdImpression& impression, const std::string& customData) {
+  Dots().sendILRD(Ilrd(impression));
   CommHttpManager& http = CommHttpManager::Instance();
   http.lastEcpm = engine::Decimal::Parse(impression.publisherRevenue).value_or(engine::Decimal());
   // "appId_uuId": the piece after the first "_", up to the next one.
@@ -195,9 +219,11 @@ void TopInterstitialAd::HandleLoadFailed(const std::string& code, const std::str
   Dots().sendEvent("ad_show_butnone", DottingType::Tga, AdEventProperties(rewardLocation, type));
 }
 
-void TopInterstitialAd::HandleShown(const engine::AdImpression&) {
+void TopInterstitialAd::HandleShown(const engine::AdImpression& impression) {
   Fire(onAdLoadShow, adId);
   Dots().sendEvent("ad_show", DottingType::Tga, AdEventProperties(rewardLocation, type));
+  Dots().UserAdd("ad_count_inter");
+  Dots().sendILRD(Ilrd(impression));
 }
 
 void TopInterstitialAd::HandleClosed(bool) {

@@ -108,6 +108,12 @@ class AdManagerTest : public ::testing::Test {
     return false;
   }
 
+  bool TrackedName(const std::string& event) const {
+    for (const auto& e : analytics_->events.entries())
+      if (e.name == event) return true;
+    return false;
+  }
+
   struct Outcome {
     int successes = 0;
     int failures = 0;
@@ -244,6 +250,11 @@ TEST_F(AdManagerTest, TheServerCheckSendsThisImpressionsIdAndRevenueAndTheBalanc
   EXPECT_EQ(candrel::DataManager::Instance().CurMoney(), Decimal::FromScaled(15123, 4));
   EXPECT_EQ(candrel::DataManager::Instance().getRvCount(), 1);
   EXPECT_TRUE(Tracked("ad_show", R"({"ad_location":"通关奖励","ad_type":"RV"})"));
+  // The start counts one video for the player; the reward reports the impression's revenue.
+  const auto adds = analytics_->userAdds.entries();
+  ASSERT_EQ(adds.size(), 1u);
+  EXPECT_EQ(adds[0], R"({"ad_count_rv":1})");
+  EXPECT_TRUE(TrackedName("Quvex_ilrd"));
 }
 
 TEST_F(AdManagerTest, ARefusedImpressionCreditsNothing) {
@@ -337,6 +348,9 @@ TEST_F(AdManagerTest, TheInterstitialWithChanceShowsOneSecondLaterAndNeverInTheT
   EXPECT_EQ(sdk_->shows.entries()[0], pic + "@Red");
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(Tracked("ad_inter_pic", R"({"ad_location":"Red"})"));
+  EXPECT_TRUE(TrackedName("Quvex_ilrd"));
+  ASSERT_GE(analytics_->userAdds.total(), 1u);
+  EXPECT_EQ(analytics_->userAdds.entries().back(), R"({"ad_count_inter":1})");
 }
 
 TEST_F(AdManagerTest, TheBannerIsSizedByTheScreenAndShownOnlyIfNotCleanedMeanwhile) {
