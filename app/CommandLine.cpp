@@ -36,12 +36,12 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       o.help = true;
       return true;
     }
-    bool* flag = a == "--headless" ? &o.headless
-                 : a == "--bot"    ? &o.bot
-                 : a == "--stats"  ? &o.stats
-                 : a == "--report" ? &o.report
+    bool* flag = a == "--headless"  ? &o.headless
+                 : a == "--bot"     ? &o.bot
+                 : a == "--stats"   ? &o.stats
+                 : a == "--report"  ? &o.report
                  : a == "--gallery" ? &o.gallery
-                                   : nullptr;
+                                    : nullptr;
     if (flag != nullptr) {
       *flag = true;
       continue;

@@ -54,15 +54,16 @@ struct Gallery {
       auto* rect = text->GetComponent<engine::RectTransform>();
       if (rect == nullptr || text->text.empty() || text->text.find('\n') != std::string::npos) continue;
       if (text->preferredWidth() > rect->size().x + 1)
-        Fail(std::string(NameOf(dialog.type)) + ": the text \"" + text->text + "\" of " + text->node()->name() +
-             " is wider than its box");
+        Fail(std::string(NameOf(dialog.type)) + ": the text \"" + text->text + "\" of " +
+             text->node()->name() + " is wider than its box");
     }
     std::vector<engine::Image*> images = dialog.skin->GetComponentsInChildren<engine::Image>();
     for (engine::Image* image : images) {
       auto* rect = image->GetComponent<engine::RectTransform>();
       if (rect == nullptr) continue;
       const engine::UiRect r = rect->Rect();
-      if (r.x < screen.x - 1 || r.y < screen.y - 1 || r.xMax() > screen.xMax() + 1 || r.yMax() > screen.yMax() + 1)
+      if (r.x < screen.x - 1 || r.y < screen.y - 1 || r.xMax() > screen.xMax() + 1 ||
+          r.yMax() > screen.yMax() + 1)
         Fail(std::string(NameOf(dialog.type)) + ": " + image->node()->name() + " is off the screen");
     }
   }
@@ -114,8 +115,8 @@ struct Gallery {
 
   void ShowStyle(DialogShowStyle style) {
     DialogMgr& mgr = DialogMgr::Instance();
-    const std::string label = "style " + std::to_string(static_cast<int>(style)) + " " +
-                              std::string(NameOf(style));
+    const std::string label =
+        "style " + std::to_string(static_cast<int>(style)) + " " + std::string(NameOf(style));
     DialogBase* dialog = mgr.ShowDialog(kStyleDialog);
     if (dialog == nullptr) {
       Fail(label + ": " + std::string(NameOf(kStyleDialog)) + " does not open");
@@ -129,7 +130,8 @@ struct Gallery {
     const float half = handle->OpenDuration / 2;
     Advance(half);
     if (animated && !Moving(*handle, t)) Fail(label + ": does not move while opening");
-    Shot("styles/" + std::to_string(static_cast<int>(style)) + "-" + std::string(NameOf(style)) + "-open.png");
+    Shot("styles/" + std::to_string(static_cast<int>(style)) + "-" + std::string(NameOf(style)) +
+         "-open.png");
     Advance(half + 0.1);
     if (!handle || !AtRest(*handle)) Fail(label + ": has not come to rest after opening");
     mgr.HideDialog(kStyleDialog);
@@ -137,7 +139,8 @@ struct Gallery {
       Advance(half);
       if (!mgr.IsShowDialog(kStyleDialog)) Fail(label + ": closed before its closing animation ran");
       if (handle && !Moving(*handle, t)) Fail(label + ": does not move while closing");
-      Shot("styles/" + std::to_string(static_cast<int>(style)) + "-" + std::string(NameOf(style)) + "-close.png");
+      Shot("styles/" + std::to_string(static_cast<int>(style)) + "-" + std::string(NameOf(style)) +
+           "-close.png");
       Advance(half + 0.1);
     }
     if (mgr.IsShowDialog(kStyleDialog)) Fail(label + ": still open after closing");

@@ -403,7 +403,8 @@ std::string UiFacts(const platform::SdlWindow& window) {
   std::ostringstream out;
   out << "{\"dialogs\": [";
   const auto& open = candrel::DialogMgr::Instance().dialogsDethList();
-  for (size_t i = 0; i < open.size(); ++i) out << (i > 0 ? ", " : "") << "\"" << candrel::NameOf(open[i]) << "\"";
+  for (size_t i = 0; i < open.size(); ++i)
+    out << (i > 0 ? ", " : "") << "\"" << candrel::NameOf(open[i]) << "\"";
   out << "], \"buttons\": {";
   engine::Engine& e = *engine::Engine::Current();
   bool first = true;
@@ -465,19 +466,15 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
       if (line.command == "bot") {
         if (!bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
       } else if (line.command == "click") {
-        // Through SDL's own queue, so that the window reads it like a mouse click.
+        // Window pixels to design pixels, as the window maps a mouse click.
         int x = 0, y = 0;
         std::sscanf(line.argument.c_str(), "%d %d", &x, &y);
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-          SDL_Event event{};
-          event.button.type = type;
-          event.button.button = SDL_BUTTON_LEFT;
-          event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-          event.button.clicks = 1;
-          event.button.x = x;
-          event.button.y = y;
-          SDL_PushEvent(&event);
-        }
+        const engine::Vec2 origin = window->ToWindowPixels({0, 0}), unit = window->ToWindowPixels({1, 1});
+        const float scale = unit.x - origin.x;
+        const engine::Vec2 p{(static_cast<float>(x) - origin.x) / scale,
+                             (origin.y - static_cast<float>(y)) / scale};
+        engine.input().Push({engine::PointerPhase::Down, p, 0});
+        engine.input().Push({engine::PointerPhase::Up, p, 0});
       } else if (line.command == "tap") {
         const int cell = std::atoi(line.argument.c_str());
         const engine::Vec2 p = scene->CellScreenPoint(cell);
@@ -591,7 +588,9 @@ int RunGalleryMode(const Options& o, std::unique_ptr<platform::SdlWindow> window
       window->PumpEvents(engine);
       window->Render(engine);
     };
-    hooks.screenshot = [&](const std::string& name) { return window->SaveScreenshot((folder / name).string()); };
+    hooks.screenshot = [&](const std::string& name) {
+      return window->SaveScreenshot((folder / name).string());
+    };
   }
   std::string report;
   const int failures = candrel::RunGallery(engine, kStep, hooks, report);
@@ -645,9 +644,8 @@ int main(int argc, char** argv) {
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.
   platform::SdlTextSettings text;
   text.fontPath = o.font;
-  std::unique_ptr<platform::SdlWindow> window =
-      platform::SdlWindow::Open("Candrel", error, !o.script.empty() || o.gallery, text, o.windowWidth,
-                                o.windowHeight);
+  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(
+      "Candrel", error, !o.script.empty() || o.gallery, text, o.windowWidth, o.windowHeight);
   if (!window && o.gallery) {
     std::printf("candrel: %s; running the gallery headless instead\n", error.c_str());
     return RunGalleryMode(o, nullptr);

@@ -18,7 +18,7 @@ namespace candrel {
 namespace {
 
 constexpr float kTravel = 1000;  // design pixels the "From" styles start away
-constexpr float kTurn = 360;  // degrees: a whole turn, so the dialog ends upright
+constexpr float kTurn = 360;     // degrees: a whole turn, so the dialog ends upright
 
 }  // namespace
 

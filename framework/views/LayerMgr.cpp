@@ -71,8 +71,7 @@ void LayerMgr::SetLayer(engine::Node* node, LayerType type) {
     if (type == LayerType::Dialog) {
       lastSortingOrder_ = std::max(lastSortingOrder_, canvas->sortingOrder);
       // The view's own canvas comes first, so the mask sorts just below the dialog it dims.
-      canvas->sortingOrder =
-          canvas->node()->name() == kMaskName ? root->sortingOrder - 1 : lastSortingOrder_;
+      canvas->sortingOrder = canvas->node()->name() == kMaskName ? root->sortingOrder - 1 : lastSortingOrder_;
     }
     if (canvas->node()->GetComponent<engine::SpriteRenderer>() != nullptr)
       canvas->node()->SetSortingOrder(canvas->sortingOrder);

@@ -18,7 +18,6 @@ std::vector<LogicTips::Tip>& Tips() {
 
 }  // namespace
 
-
 void LogicTips::AddTips(std::string_view content) {
   engine::Engine* e = engine::Engine::Current();
   auto& tips = Tips();

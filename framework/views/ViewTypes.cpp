@@ -6,19 +6,22 @@ namespace candrel {
 namespace {
 
 constexpr std::array<std::string_view, kDialogNameCount> kDialogNames = {
-    "None",           "DialogLottery", "DialogLoading",  "DialogUpdate",  "DialogGM",       "DialogChallenge",
-    "DialogGetPrize", "DialogEgg",     "DialogTurntable", "DialogTask",   "DialogRequest",  "DialogRed",
-    "DialogWithDraw", "DialogSetting", "DialogRedPig",   "DialogNoNetwork"};
+    "None",           "DialogLottery", "DialogLoading",
+    "DialogUpdate",   "DialogGM",      "DialogChallenge",
+    "DialogGetPrize", "DialogEgg",     "DialogTurntable",
+    "DialogTask",     "DialogRequest", "DialogRed",
+    "DialogWithDraw", "DialogSetting", "DialogRedPig",
+    "DialogNoNetwork"};
 
 constexpr std::array<std::string_view, 3> kPanelNames = {"None", "PanelMain", "PanelLoading"};
 
 constexpr std::array<std::string_view, kDialogShowStyleCount> kStyleNames = {
-    "Normal",         "NormalAlpha",         "CenterToBig",         "CenterToBigAlpha",
-    "SomeplaceToBig", "SomeplaceToBigAlpha", "CenterToBigRotate",   "CenterToBigRotateAlpha",
-    "FromTop",        "FromTopAlpha",        "FromDown",            "FromDownAlpha",
-    "FromLeft",       "FromLeftAlpha",       "FromRight",           "FromRightAlpha",
-    "FromTopRotate",  "FromTopRotateAlpha",  "FromDownRotate",      "FromDownRotateAlpha",
-    "FromLeftRotate", "FromLeftRotateAlpha", "FromRightRotate",     "FromRightRotateAlpha",
+    "Normal",         "NormalAlpha",         "CenterToBig",       "CenterToBigAlpha",
+    "SomeplaceToBig", "SomeplaceToBigAlpha", "CenterToBigRotate", "CenterToBigRotateAlpha",
+    "FromTop",        "FromTopAlpha",        "FromDown",          "FromDownAlpha",
+    "FromLeft",       "FromLeftAlpha",       "FromRight",         "FromRightAlpha",
+    "FromTopRotate",  "FromTopRotateAlpha",  "FromDownRotate",    "FromDownRotateAlpha",
+    "FromLeftRotate", "FromLeftRotateAlpha", "FromRightRotate",   "FromRightRotateAlpha",
     "Custom"};
 
 // Mask opacity, mask style, open duration and the tutorial rule of every dialog, by value.

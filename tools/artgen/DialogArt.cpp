@@ -73,7 +73,8 @@ Image WaitSpinner() {
   for (int i = 0; i < 12; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / 12;
     const Vec2 d{std::sin(a), -std::cos(a)};
-    img.Fill(Capsule(c + d * 36.0f, c + d * 64.0f, 9), Solid(White(0.25f + 0.75f * static_cast<float>(i) / 11)));
+    img.Fill(Capsule(c + d * 36.0f, c + d * 64.0f, 9),
+             Solid(White(0.25f + 0.75f * static_cast<float>(i) / 11)));
   }
   return img;
 }

@@ -27,7 +27,8 @@ void DialogChallenge::OnInit(const ViewArgs& args) {
     Text_Time->text = *time;
   if (const auto* kills = args.size() > 1 ? std::any_cast<int>(&args[1]) : nullptr; kills && Text_Kill)
     Text_Kill->text = std::to_string(*kills);
-  if (const auto* money = args.size() > 2 ? std::any_cast<std::string>(&args[2]) : nullptr; money && Text_Money)
+  if (const auto* money = args.size() > 2 ? std::any_cast<std::string>(&args[2]) : nullptr;
+      money && Text_Money)
     Text_Money->text = *money;
   if (const auto* progress = args.size() > 3 ? std::any_cast<float>(&args[3]) : nullptr; progress && Slider)
     Slider->SetValue(*progress);
