@@ -1,10 +1,12 @@
 // Dialogs: opening and closing one over the board (its skin read and instantiated, the mask made,
-// the layer sorted, then destroyed), and a frame of a dialog animating over the board and battle,
+// the layer sorted, then destroyed), and a frame of a dialog animating over the battle,
 // with the heap allocations of each.
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
 #include "bench/BattleExchanges.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/views/DialogBase.h"
 #include "framework/views/DialogMgr.h"
 #include "support/BoardWorld.h"
@@ -40,10 +42,14 @@ static void DialogOpenAndClose(benchmark::State& state) {
 }
 BENCHMARK(DialogOpenAndClose)->Unit(benchmark::kMicrosecond);
 
-// A frame of the board and battle with exchanges running and a dialog sliding and fading in above
+// A frame of the battle with exchanges running and a dialog sliding and fading in above
 // them; the dialog is opened outside the measured frames and re-animated when it comes to rest.
 static void DialogAnimatingFrameAllocations(benchmark::State& state) {
   benchsupport::BusyBattle battle;
+  // The battle world has no board scene: give the dialog the root canvas the game scene has.
+  engine::Node* canvas = battle.world().engine().CreateNode("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::RectTransform>();
   candrel::DialogMgr& mgr = candrel::DialogMgr::Instance();
   candrel::DialogBase* dialog = mgr.ShowDialog(candrel::DialogName::DialogChallenge);
   if (dialog == nullptr) {
