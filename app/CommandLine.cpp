@@ -36,17 +36,19 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       o.help = true;
       return true;
     }
-    bool* flag = a == "--headless" ? &o.headless
-                 : a == "--bot"    ? &o.bot
-                 : a == "--stats"  ? &o.stats
-                 : a == "--report" ? &o.report
-                                   : nullptr;
+    bool* flag = a == "--headless"  ? &o.headless
+                 : a == "--bot"     ? &o.bot
+                 : a == "--stats"   ? &o.stats
+                 : a == "--report"  ? &o.report
+                 : a == "--gallery" ? &o.gallery
+                                    : nullptr;
     if (flag != nullptr) {
       *flag = true;
       continue;
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
-        a != "--script" && a != "--font" && a != "--window" && a != "--server" && a != "--profile") {
+        a != "--script" && a != "--font" && a != "--window" && a != "--server" && a != "--profile" &&
+        a != "--gallery-dir") {
       error = (a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a + "'";
       return false;
     }
@@ -84,6 +86,9 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
     } else if (a == "--profile") {
       o.profile = v;
       if (o.profile.empty()) error = "--profile expects a folder";
+    } else if (a == "--gallery-dir") {
+      o.galleryDir = v;
+      if (o.galleryDir.empty()) error = "--gallery-dir expects a folder";
     } else if (a == "--server") {
       o.server = v;
       if (std::string problem = BaseUrlProblem(o.server); !problem.empty()) error = "--server: " + problem;
@@ -118,6 +123,10 @@ options:
                      that cannot be opened is replaced by one fontconfig finds)
   --window WxH       the window's size in screen points (default 540x960), e.g. 540x1170 for a
                      9:19.5 phone: the design area keeps its place and the background fills the rest
+  --gallery          open every dialog skin in turn over the board, each with its show style, then
+                     every show style on one dialog, and report what each laid out; headless:
+                     no pictures; in the window: a screenshot of each into --gallery-dir
+  --gallery-dir DIR  where the window's gallery saves its screenshots (default: ./gallery)
   --stats            when the run ends, print the main thread's CPU time per frame (p50, p99) and
                      the memory used
   --report           headless: after the summary, print the game seconds played per CPU second

@@ -29,6 +29,8 @@ struct Options {
   /// The user data folder (saved preferences, the local server's database, the player's settings);
   /// empty: the default one for window runs, none for headless and scripted runs.
   std::filesystem::path profile;
+  bool gallery = false;              // show every dialog skin and show style in turn (app/Gallery.h)
+  std::filesystem::path galleryDir;  // the window gallery's screenshots; empty: ./gallery
 };
 
 /// Reads argv[1..argc) into `o`. False with `error` set (naming the option) on the first unknown

@@ -24,6 +24,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/FrameStats.h"
+#include "app/Gallery.h"
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
 #include "app/NextLevelOnWin.h"
@@ -52,6 +53,7 @@
 #include "engine/scene2d/Skeleton.h"
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/standins/FakeDevice.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -61,6 +63,7 @@
 #include "framework/tables/TemplateMgr.h"
 #include "framework/util/ApplicationQuit.h"
 #include "framework/util/ThreadManager.h"
+#include "framework/views/DialogMgr.h"
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
 #include "platform/AdOverlay.h"
@@ -86,6 +89,7 @@ constexpr float kStep = 1.0f / 60.0f;
 /// so that a seed gives the same frames every time. One command per line (the syntax as --help
 /// shows it is in app/CommandLine.cpp):
 ///   0.5 tap 24          press and release on cell 24
+///   0.5 click 480 40    press and release at a point of the window, in window pixels
 ///   1.0 screenshot a.png  save the frame (and a.png.json: each cell's centre in pixels, colour and
 ///                         booster; the board frame's and the hint hand's rects in pixels, the
 ///                         lock, the hinted cell; and the battle's facts)
@@ -104,6 +108,17 @@ bool CellNumber(const std::string& text) {
   return std::stoi(text) <= 48;
 }
 
+/// `first` and the next word as a point "x y" of whole window pixels, written to `out`.
+bool ReadPoint(const std::string& first, std::istringstream& words, std::string& out) {
+  std::string second;
+  const auto whole = [](const std::string& t) {
+    return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!(words >> second) || !whole(first) || !whole(second)) return false;
+  out = first + " " + second;
+  return true;
+}
+
 bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out, std::string& error) {
   std::ifstream in(file);
   if (!in) {
@@ -117,12 +132,14 @@ bool LoadScript(const std::filesystem::path& file, std::vector<ScriptLine>& out,
     ScriptLine l;
     std::string extra;
     if (!(words >> l.at >> l.command) || l.at < 0 ||
-        (l.command != "tap" && l.command != "screenshot" && l.command != "quit" && l.command != "bot") ||
-        (l.command != "quit" && l.command != "bot" && !(words >> l.argument)) || (words >> extra) ||
+        (l.command != "tap" && l.command != "click" && l.command != "screenshot" && l.command != "quit" &&
+         l.command != "bot") ||
+        (l.command != "quit" && l.command != "bot" && !(words >> l.argument)) ||
+        (l.command == "click" && !ReadPoint(l.argument, words, l.argument)) || (words >> extra) ||
         (l.command == "tap" && !CellNumber(l.argument))) {
       error = file.string() + ":" + std::to_string(number) +
-              ": expected \"<seconds> tap <cell>\" (a cell from 0 to 48), "
-              "\"<seconds> screenshot <file>\", \"<seconds> bot\" or \"<seconds> quit\"";
+              ": expected \"<seconds> tap <cell>\" (a cell from 0 to 48), \"<seconds> click <x> <y>\" "
+              "(window pixels), \"<seconds> screenshot <file>\", \"<seconds> bot\" or \"<seconds> quit\"";
       return false;
     }
     out.push_back(l);
@@ -263,6 +280,8 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
   // Every run starts past the tutorial, on the level the player's saved progress names.
   candrel::GameMgr::Instance().SetGuideStep(9);
   candrel::GameMgr::Instance().InitGuide();
+  // Dialogs that dim nothing during the tutorial ask the game's tutorial flag.
+  candrel::DialogMgr::Instance().SetGuideCheck([] { return candrel::GameMgr::Instance().IsGuide; });
 
   auto prefab = engine.resources().LoadPrefab("Scenes/Game");
   if (!prefab) {
@@ -418,6 +437,28 @@ std::string BoardFacts(const platform::SdlWindow& window, const candrel::GameSce
   return out.str();
 }
 
+/// The open dialogs in the order they were opened, and every "Btn_" button on show with its rect.
+std::string UiFacts(const platform::SdlWindow& window) {
+  std::ostringstream out;
+  out << "{\"dialogs\": [";
+  const auto& open = candrel::DialogMgr::Instance().dialogsDethList();
+  for (size_t i = 0; i < open.size(); ++i)
+    out << (i > 0 ? ", " : "") << "\"" << candrel::NameOf(open[i]) << "\"";
+  out << "], \"buttons\": {";
+  engine::Engine& e = *engine::Engine::Current();
+  bool first = true;
+  for (size_t r = 0; r < e.rootCount(); ++r) {
+    for (const engine::Button* button : e.GetRoot(r)->GetComponentsInChildren<engine::Button>()) {
+      const std::string& name = button->node()->name();
+      if (name.rfind("Btn_", 0) != 0) continue;
+      out << (first ? "" : ", ") << "\"" << name << "\": " << WindowRect(window, button->node());
+      first = false;
+    }
+  }
+  out << "}}";
+  return out.str();
+}
+
 bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, const std::string& file) {
   if (!window.SaveScreenshot(file)) return false;
   std::ofstream out(file + ".json");
@@ -432,7 +473,8 @@ bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, con
         << ", \"booster\": " << (booster != nullptr ? "true" : "false")
         << ", \"boosterType\": " << (booster != nullptr ? static_cast<int>(booster->type) : -1) << "}";
   }
-  out << "], " << BoardFacts(window, scene) << ", \"battle\": " << BattleFacts(window) << "}\n";
+  out << "], " << BoardFacts(window, scene) << ", \"battle\": " << BattleFacts(window)
+      << ", \"ui\": " << UiFacts(window) << "}\n";
   return static_cast<bool>(out);
 }
 
@@ -462,6 +504,16 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
       }
       if (line.command == "bot") {
         if (!bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
+      } else if (line.command == "click") {
+        // Window pixels to design pixels, as the window maps a mouse click.
+        int x = 0, y = 0;
+        std::sscanf(line.argument.c_str(), "%d %d", &x, &y);
+        const engine::Vec2 origin = window->ToWindowPixels({0, 0}), unit = window->ToWindowPixels({1, 1});
+        const float scale = unit.x - origin.x;
+        const engine::Vec2 p{(static_cast<float>(x) - origin.x) / scale,
+                             (origin.y - static_cast<float>(y)) / scale};
+        engine.input().Push({engine::PointerPhase::Down, p, 0});
+        engine.input().Push({engine::PointerPhase::Up, p, 0});
       } else if (line.command == "tap") {
         const int cell = std::atoi(line.argument.c_str());
         const engine::Vec2 p = scene->CellScreenPoint(cell);
@@ -564,6 +616,44 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   return 0;
 }
 
+/// The developer gallery over the started game: headless without a window, else with a screenshot of
+/// each step into the gallery folder. Exits 1 when a check failed.
+int RunGalleryMode(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
+  engine::EngineSettings settings;
+  settings.dataRoot = o.data;
+  settings.seed = o.seed;
+  if (window) settings.textMeasurer = window->MakeTextMeasurer();
+  ServerLink link;
+  if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
+  engine::Engine engine(std::move(settings));
+  static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
+  if (StartGame(engine, o, link) == nullptr) return 1;
+  candrel::GalleryHooks hooks;
+  const std::filesystem::path folder = o.galleryDir.empty() ? std::filesystem::path("gallery") : o.galleryDir;
+  if (window) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / "styles", ec);
+    if (ec) {
+      std::fprintf(stderr, "candrel: cannot make the gallery folder %s: %s\n", folder.string().c_str(),
+                   ec.message().c_str());
+      return 1;
+    }
+    hooks.afterFrame = [&] {
+      window->PumpEvents(engine);
+      window->Render(engine);
+    };
+    hooks.screenshot = [&](const std::string& name) {
+      return window->SaveScreenshot((folder / name).string());
+    };
+  }
+  std::string report;
+  const int failures = candrel::RunGallery(engine, kStep, hooks, report);
+  std::printf("%s", report.c_str());
+  if (window) std::printf("gallery: screenshots in %s\n", folder.string().c_str());
+  link.launch.Drain(engine, *link.http);
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -597,6 +687,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(o.seed));
     std::fflush(stdout);
   }
+  if (o.gallery && o.headless) return RunGalleryMode(o, nullptr);
   if (o.headless) return RunHeadless(o);
   // A script is read before any window opens, so that a bad line is named at once.
   std::vector<ScriptLine> script;
@@ -607,8 +698,13 @@ int main(int argc, char** argv) {
   // Scripted runs use the software renderer, so that the same seed gives the same pixels.
   platform::SdlTextSettings text;
   text.fontPath = o.font;
-  std::unique_ptr<platform::SdlWindow> window =
-      platform::SdlWindow::Open("Candrel", error, !o.script.empty(), text, o.windowWidth, o.windowHeight);
+  std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(
+      "Candrel", error, !o.script.empty() || o.gallery, text, o.windowWidth, o.windowHeight);
+  if (!window && o.gallery) {
+    std::printf("candrel: %s; running the gallery headless instead\n", error.c_str());
+    return RunGalleryMode(o, nullptr);
+  }
+  if (o.gallery) return RunGalleryMode(o, std::move(window));
   if (!window) {
     std::printf("candrel: %s; playing headless with the bot instead\n", error.c_str());
     o.bot = true;

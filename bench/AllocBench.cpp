@@ -179,5 +179,4 @@ static void BattleExchangeFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BattleExchangeFrameAllocations)->Unit(benchmark::kMicrosecond);
 
-// A dialog opening (the dialog's frames from the open call to its settled layout) goes here once the
-// dialogs exist.
+// Dialog openings and a frame with a dialog animating over the board and battle: bench/DialogBench.cpp.

@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/resources/ResourceMgr.h"
 #include "framework/singletons/ProcessState.h"
+#include "framework/views/LayerMgr.h"
 #include "framework/views/TipsView.h"
 
 namespace candrel {
@@ -14,26 +14,6 @@ namespace {
 std::vector<LogicTips::Tip>& Tips() {
   static std::vector<LogicTips::Tip> tips;
   return tips;
-}
-
-}  // namespace
-
-namespace {
-
-// The layer toasts are shown in: a full-screen canvas above the other layers, made on first use.
-engine::Node* TipsLayer(engine::Engine& e) {
-  if (engine::Node* layer = e.Find("UIRoot/Tips")) return layer;
-  engine::Node* root = e.Find("UIRoot");
-  if (root == nullptr) {
-    root = e.CreateNode("UIRoot");
-    e.DontDestroyOnLoad(root);
-  }
-  engine::Node* layer = root->AddChild("Tips");
-  auto* canvas = layer->AddComponent<engine::Canvas>();
-  canvas->sortingLayer = 2;
-  canvas->sortingOrder = 900;
-  layer->AddComponent<engine::RectTransform>();
-  return layer;
 }
 
 }  // namespace
@@ -49,7 +29,7 @@ void LogicTips::AddTips(std::string_view content) {
   // Each call shows its own toast at once; toasts raised together overlap.
   engine::Node* toast = ResourceMgr::GetInstance()->CreateGameObject("Prefab/Tips", true);
   if (toast == nullptr) return;
-  toast->SetParent(TipsLayer(*e), false);
+  if (LayerMgr* layers = LayerMgr::GetInstance()) layers->SetLayer(toast, LayerType::Tips);
   toast->SetLocalPosition({0, 350, 0});
   toast->SetLocalEulerAngles({});
   toast->SetLocalScale(engine::Vec3::One());

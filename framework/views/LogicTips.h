@@ -1,6 +1,6 @@
 #pragma once
 // The floating tip line (toasts). Each tip is logged, kept with the game time it was shown, and
-// shown at once as a "Prefab/Tips" toast on a full-screen layer above the others.
+// shown at once as a "Prefab/Tips" toast in the "Tips" layer, above the panels and dialogs.
 
 #include <string>
 #include <string_view>

@@ -126,3 +126,36 @@ TEST_F(Candrel, AMissingFontIsReplacedOrTheWindowRunsWithoutText) {
 }
 
 }  // namespace
+
+TEST_F(Candrel, TheHeadlessGalleryOpensEverySkinAndEveryShowStyleAndPassesItsChecks) {
+  const std::string data = std::string(CANDREL_SOURCE_DIR) + "/data";
+  const Result r = Run("--data '" + data + "' --headless --gallery --seed 3");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("FAIL"), std::string::npos) << r.out;
+  size_t skins = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(data) / "Dialog")) {
+    if (entry.path().extension() != ".json") continue;
+    ++skins;
+    EXPECT_NE(r.out.find(entry.path().stem().string() + ": opened and closed"), std::string::npos)
+        << entry.path().stem();
+  }
+  EXPECT_GE(skins, 3u);
+  for (const char* style :
+       {"style 0 Normal:", "style 9 FromTopAlpha:", "style 23 FromRightRotateAlpha:", "style 24 Custom:"})
+    EXPECT_NE(r.out.find(std::string(style) + " opened and closed"), std::string::npos) << style;
+  EXPECT_NE(r.out.find("gallery: " + std::to_string(skins) + " skins, 25 show styles, 0 failed checks"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST_F(Candrel, TheGalleryReportsASkinThatNamesNoDialog) {
+  // A copy of the data folder with one stray skin.
+  const fs::path data = dir.path() / "data";
+  fs::copy(fs::path(CANDREL_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+  std::ofstream(data / "Dialog" / "DialogNoSuch.json") << R"({"name": "DialogNoSuch"})";
+  const Result r = Run("--data '" + data.string() + "' --headless --gallery --seed 3");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("FAIL Dialog/DialogNoSuch.json: no dialog is named DialogNoSuch"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("DialogChallenge: opened and closed"), std::string::npos) << "the others still run";
+}

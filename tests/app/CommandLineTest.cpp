@@ -121,9 +121,11 @@ TEST(CommandLine, TheHelpListsEveryOptionAndOnlyOptionsThatAreRead) {
     if (end > name) listed.insert(usage.substr(i, end - i));
     i = end;
   }
-  const std::set<std::string> accepted = {
-      "-h",           "--help",   "--headless", "--bot",   "--seconds", "--seed",   "--speed",  "--data",
-      "--screenshot", "--script", "--font",     "--stats", "--report",  "--window", "--server", "--profile"};
+  const std::set<std::string> accepted = {"-h",        "--help",   "--headless", "--bot",        "--seconds",
+                                          "--seed",    "--speed",  "--data",     "--screenshot", "--script",
+                                          "--font",    "--stats",  "--report",   "--window",     "--server",
+                                          "--profile", "--gallery"};  // and --gallery-dir, read here as
+                                                                      // --gallery
   EXPECT_EQ(listed, accepted);
   for (const std::string& name : listed) {
     candrel::Options o;

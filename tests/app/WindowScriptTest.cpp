@@ -614,3 +614,72 @@ TEST_F(WindowScript, ABadScriptIsRefusedWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The open dialogs and the "Btn_" buttons on show in a frame's sidecar.
+struct UiFacts {
+  std::vector<std::string> dialogs;
+  std::map<std::string, std::array<double, 4>> buttons;
+};
+
+UiFacts LoadUi(const fs::path& file) {
+  UiFacts ui;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::JsonValue doc;
+  std::string error;
+  if (!engine::ParseJson(text.str(), doc, error) || doc.Find("ui") == nullptr) return ui;
+  for (const engine::JsonValue& d : doc.Find("ui")->Find("dialogs")->Items()) ui.dialogs.push_back(d.Text());
+  for (const engine::JsonMember& m : doc.Find("ui")->Find("buttons")->Members()) {
+    if (!m.value.IsArray()) continue;
+    std::array<double, 4> r{};
+    for (size_t i = 0; i < 4 && i < m.value.Items().size(); ++i) r[i] = *m.value.Items()[i].AsDouble();
+    ui.buttons[m.key] = r;
+  }
+  return ui;
+}
+
+std::string ClickAt(const std::array<double, 4>& r) {
+  return std::to_string(static_cast<int>((r[0] + r[2]) / 2)) + " " +
+         std::to_string(static_cast<int>((r[1] + r[3]) / 2));
+}
+
+}  // namespace
+
+TEST_F(WindowScript, AClickOnTheBoardScreensButtonOpensADialogOverTheBoardAndItsCloseButtonClosesIt) {
+  ASSERT_EQ(Run(3, "0 screenshot start.png\n0.05 quit\n"), 0) << "candrel failed";
+  const UiFacts start = LoadUi(dir.path() / "start.png.json");
+  ASSERT_TRUE(start.dialogs.empty());
+  ASSERT_TRUE(start.buttons.contains("Btn_Challenge")) << "the board screen shows its entry button";
+  const std::string open = ClickAt(start.buttons.at("Btn_Challenge"));
+
+  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 screenshot shown.png\n0.55 quit\n"), 0) << "candrel failed";
+  const UiFacts shown = LoadUi(dir.path() / "shown.png.json");
+  ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogChallenge"});
+  ASSERT_TRUE(shown.buttons.contains("Btn_Close"));
+  const std::array<double, 4> close = shown.buttons.at("Btn_Close");
+
+  // The mask darkens the board around the frame; the frame's paper is drawn above the mask.
+  const auto bright = [](const Uint8* p) { return p[0] + p[1] + p[2] > 300; };
+  const std::array<double, 4> boardBand{20, 760, 520, 900};  // below the frame, over the board's tiles
+  const int before = CountPixels(dir.path() / "start.png", boardBand, bright);
+  const int dimmed = CountPixels(dir.path() / "shown.png", boardBand, bright);
+  EXPECT_GT(before, 1000);
+  EXPECT_LT(dimmed, before / 10) << "the mask dims the board";
+  std::array<double, 3> paper{};
+  CountPixels(dir.path() / "shown.png", {140, 560, 400, 600}, bright, &paper);
+  EXPECT_GT(paper[0], 200) << "the frame's light paper is drawn above the mask";
+  EXPECT_GT(paper[1], 190);
+
+  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 click " + ClickAt(close) +
+                       "\n0.8 screenshot closed.png\n0.85 quit\n"),
+            0)
+      << "candrel failed";
+  const UiFacts closed = LoadUi(dir.path() / "closed.png.json");
+  EXPECT_TRUE(closed.dialogs.empty()) << "Btn_Close closed the dialog";
+  EXPECT_FALSE(closed.buttons.contains("Btn_Close"));
+  EXPECT_GT(CountPixels(dir.path() / "closed.png", boardBand, bright), before * 9 / 10)
+      << "the board is lit again";
+}

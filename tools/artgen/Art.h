@@ -81,4 +81,13 @@ Image ThunderCloud();
 Image Lightning();
 Image HpFrame();
 
+// Dialog pieces: frames of a given size, the title ribbon, buttons (normal and pressed), the close
+// button, the wait spinner and the no-network mark.
+Image DialogFrame(int width, int height);
+Image DialogRibbon();
+Image DialogButton(uint32_t colour, bool pressed);
+Image CloseButton(bool pressed);
+Image WaitSpinner();
+Image NoNetwork();
+
 }  // namespace candrel::artgen

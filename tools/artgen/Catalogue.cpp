@@ -49,6 +49,19 @@ std::vector<SpriteAsset> SpriteCatalogue() {
     add("Sprites/Energy/Water/" + N(c), [c] { return EnergyWater(c); });
   }
 
+  // Dialogs: the frames come in the two sizes the skins use, so that their corners keep their shape.
+  add("Sprites/Dialog/frame", [] { return DialogFrame(900, 1000); });
+  add("Sprites/Dialog/frame_small", [] { return DialogFrame(900, 640); });
+  add("Sprites/Dialog/ribbon", DialogRibbon);
+  add("Sprites/Dialog/btn_yellow", [] { return DialogButton(0xFFC531, false); });
+  add("Sprites/Dialog/btn_yellow_pressed", [] { return DialogButton(0xFFC531, true); });
+  add("Sprites/Dialog/btn_red", [] { return DialogButton(0xF0503C, false); });
+  add("Sprites/Dialog/btn_red_pressed", [] { return DialogButton(0xF0503C, true); });
+  add("Sprites/Dialog/btn_close", [] { return CloseButton(false); });
+  add("Sprites/Dialog/btn_close_pressed", [] { return CloseButton(true); });
+  add("Sprites/Dialog/spinner", WaitSpinner);
+  add("Sprites/Dialog/no_network", NoNetwork);
+
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
   add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });
   add("Sprites/Effects/line_v", [] { return LineBeam(512, 64).Transposed(); });

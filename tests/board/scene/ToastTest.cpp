@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/views/LayerMgr.h"
 #include "framework/views/LogicTips.h"
 #include "support/BoardWorld.h"
 
@@ -11,8 +12,10 @@ namespace {
 TEST(Toast, ATipRisesFadesAndGoesAwayWithALabelAsWideAsItsText) {
   testsupport::BoardWorld w;
   candrel::LogicTips::AddTips("当前不可继续消除，棋盘重置。");
-  engine::Node* layer = w.engine().Find("UIRoot/Tips");
+  engine::Node* layer = candrel::LayerMgr::GetInstance()->Layer(candrel::LayerType::Tips);
   ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->name(), "Tips");
+  EXPECT_EQ(layer->parent(), w.engine().Find("Canvas")) << "the toast layer hangs under the root canvas";
   ASSERT_EQ(layer->childCount(), 1u);
   engine::Node* toast = layer->GetChild(0);
   EXPECT_EQ(toast->name(), "Tips") << "the copy's name has no \"(Clone)\"";
