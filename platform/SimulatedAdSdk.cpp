@@ -45,7 +45,9 @@ void SimulatedAdSdk::Run() {
       return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
     if (next->due > Clock::now()) {
-      wake_.wait_until(lock, next->due);
+      // A copy: while this thread waits, a new event may move the list's elements.
+      const Clock::time_point due = next->due;
+      wake_.wait_until(lock, due);
       continue;
     }
     Event event = std::move(*next);

@@ -25,12 +25,14 @@ class Candrel : public testing::Test {
  protected:
   testsupport::TempDir dir;  // the working folder: it holds no data/
 
-  /// Runs candrel in the temporary folder with `arguments` (quoted as they are) after `environment`.
+  /// Runs candrel in the temporary folder, with a user data folder of its own, with `arguments` (quoted
+  /// as they are) after `environment`.
   Result Run(const std::string& arguments, const std::string& environment = "") {
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
     const std::string command =
-        "cd '" + dir.path().string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment +
-        " '" + CANDREL_BINARY + "' " + arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
+        "cd '" + dir.path().string() + "' && XDG_DATA_HOME='" + (dir.path() / "xdg").string() +
+        "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + environment + " '" + CANDREL_BINARY + "' " +
+        arguments + " > '" + out.string() + "' 2> '" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -75,8 +75,9 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       cd +
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
       bin + "' --data '" + data +
-      "' --seed 3 --seconds 4 --screenshot end.png > window.log 2>&1 & pid=\\$!; "
-      "wid=\\$(xdotool search --sync --name '^Candrel$' | head -n 1); "
+      "' --seed 3 --seconds 4 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
+      // Bounded: a game that ends before its window maps fails the run instead of hanging it.
+      "wid=\\$(timeout 120 xdotool search --sync --name '^Candrel$' | head -n 1); "
       "while kill -0 \\$pid 2>/dev/null; do xdotool mousemove --window \\$wid " +
       click + " click 1 2>/dev/null; sleep 0.3; done; wait \\$pid\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
