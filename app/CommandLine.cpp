@@ -143,6 +143,8 @@ script (--script FILE): one command per line, "<seconds> <command>", done when t
 <seconds>; lines may come in any order; empty lines and lines starting with # are skipped, and the
 run ends after the last command:
   0.5 tap 24            press and release on cell 24 (0 to 48, row by row from the top left)
+  0.5 click 480 40      press and release at a point of the window, in window pixels (a dialog's
+                        or a button's rect is in the screenshot's JSON)
   1.0 screenshot a.png  save the frame as a.png, and a.png.json: each cell's centre in pixels,
                         its colour and whether it holds a booster, and the battle's state
   0.5 bot               from then on the bot plays
