@@ -72,9 +72,8 @@ std::string ServerLaunch::LocalServerUrl() const {
   return server_ ? server_->BaseUrl() : std::string();
 }
 
-bool ServerLaunch::Connect(engine::Engine& engine, platform::CurlHttpClient& http,
-                           const std::string& serverUrl, std::string& error, double timeoutSeconds) {
-  (void)engine;
+bool ServerLaunch::Connect(platform::CurlHttpClient& http, const std::string& serverUrl, std::string& error,
+                           double timeoutSeconds) {
   CommHttpManager& calls = CommHttpManager::Instance();
   const std::string where = "the game server at " + serverUrl;
 

@@ -50,8 +50,8 @@ class ServerLaunch {
   /// Logs in, sends what the last run left unanswered and reads everything the game starts on,
   /// polling `http` until each has answered. False with `error` (naming `serverUrl`) when the login
   /// fails, a read goes unanswered or the server stays silent for `timeoutSeconds` of wall time.
-  bool Connect(engine::Engine& engine, platform::CurlHttpClient& http, const std::string& serverUrl,
-               std::string& error, double timeoutSeconds = 20);
+  bool Connect(platform::CurlHttpClient& http, const std::string& serverUrl, std::string& error,
+               double timeoutSeconds = 20);
   /// The server's time as read at connection (the device's, had the call failed).
   const DateTime& ServerTimeAtConnect() const { return serverTime_; }
 

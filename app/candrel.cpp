@@ -241,7 +241,7 @@ bool ConnectServer(engine::Engine& engine, ServerLink& link) {
   engine::Node* net = engine.CreateNode("Server");
   auto* client = net->AddComponent<candrel::CommHttpClient>();
   std::string error = candrel::Config::Instance().ApplyServer(*client);
-  if (error.empty() && link.launch.Connect(engine, *link.http, link.url, error)) {
+  if (error.empty() && link.launch.Connect(*link.http, link.url, error)) {
     // The clock starts from the server's time read just now.
     net->AddComponent<candrel::TimeManager>()->SetServerDateFetch(
         [time = link.launch.ServerTimeAtConnect()](const candrel::TimeManager::ServerDateAnswer& answer) {

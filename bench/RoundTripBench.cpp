@@ -51,7 +51,7 @@ void BM_LoginAndReadsRoundTrip(benchmark::State& state) {
       return;
     }
     for (auto _ : state) {
-      if (!launch.Connect(engine, *http, settings.server_url, error)) {
+      if (!launch.Connect(*http, settings.server_url, error)) {
         state.SkipWithError(error.c_str());
         break;
       }
