@@ -8,8 +8,6 @@
 
 #include "platform/SdlWindow.h"
 
-#include "platform/AdOverlay.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -26,6 +24,7 @@
 #include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/ScreenBackdrop.h"
 #include "engine/scene2d/SpriteRenderer.h"
+#include "platform/AdOverlay.h"
 #include "platform/SdlUi.h"
 
 namespace platform {
