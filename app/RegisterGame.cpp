@@ -4,6 +4,7 @@
 #include "board/BoardRegistry.h"
 #include "board/model/Level.h"
 #include "framework/FrameworkRegistry.h"
+#include "game/dialogs/GameDialogs.h"
 
 namespace candrel {
 
@@ -11,6 +12,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
   RegisterFrameworkComponents(registry);
   RegisterBoardComponents(registry);
   RegisterBattleComponents(registry);
+  RegisterGameDialogs(registry);
   RegisterBoardRecords();
 }
 

@@ -66,6 +66,8 @@
 #include "framework/views/DialogMgr.h"
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
+#include "game/dialogs/DialogGM.h"
+#include "game/dialogs/UpdateDownload.h"
 #include "platform/AdOverlay.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopBridge.h"
@@ -84,6 +86,8 @@ namespace {
 using candrel::Options;
 
 constexpr float kStep = 1.0f / 60.0f;
+/// A release build (the CANDREL_RELEASE option) never opens the developer panel.
+constexpr bool kReleaseBuild = CANDREL_RELEASE_BUILD != 0;
 
 /// A scripted window run: timed taps on cells, screenshots and the end, at fixed steps of game time
 /// so that a seed gives the same frames every time. One command per line (the syntax as --help
@@ -231,8 +235,13 @@ bool PrepareServer(const Options& o, const std::filesystem::path& profile,
 std::unique_ptr<platform::DesktopBridge> MakeDesktopBridge(const std::string& deviceId) {
   const candrel::GameSettings& game = candrel::Config::Instance().Settings();
   return std::make_unique<platform::DesktopBridge>(
-      platform::DesktopBridgeSettings{game.native.channel, game.native.wx_id, game.native.wx_secret, deviceId,
-                                      game.native.wx_api.empty() ? game.server_url : game.native.wx_api});
+      platform::DesktopBridgeSettings{game.native.channel,
+                                      game.native.wx_id,
+                                      game.native.wx_secret,
+                                      deviceId,
+                                      game.native.wx_api.empty() ? game.server_url : game.native.wx_api,
+                                      {game.user_agreement, game.privacy_policy},
+                                      {}});
 }
 
 /// The server's client and clock in `engine`, pointed at the server in use; then the login and the
@@ -296,6 +305,12 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
     return nullptr;
   }
   engine.Instantiate(*battle->root)->AddComponent<candrel::NextLevelOnWin>();
+  // The update package's download, started from the update dialog.
+  engine::Node* updates = engine.CreateNode("UpdateDownload");
+  engine.DontDestroyOnLoad(updates);
+  updates->AddComponent<candrel::UpdateDownload>();
+  // The developer panel (F12 in the window) exists in every build but a release one.
+  candrel::DialogGM::SetAllowed(!kReleaseBuild);
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;
   if (scene == nullptr) {
     std::fprintf(stderr, "candrel: the game scene has no board\n");
@@ -587,6 +602,9 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   struct QuitHandlerScope {
     ~QuitHandlerScope() { candrel::ApplicationQuit::SetHandler({}); }
   } quitHandlerScope;
+  window->SetKeyHandler([](const std::string& key) {
+    if (key == "F12") candrel::DialogGM::Toggle();
+  });
   while (!quitRequested && window->PumpEvents(engine)) {
     const Uint64 now = SDL_GetTicks64();
     owed = std::min(owed + (now - last) / 1000.0 * o.speed, 0.25);

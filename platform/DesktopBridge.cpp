@@ -7,6 +7,12 @@
 
 #include "platform/DesktopBridge.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -53,7 +59,29 @@ std::string QueryValue(std::string_view text) {
   return out;
 }
 
+// Starts `argv` detached from the game: its exit is collected by a later call (WNOHANG), so a browser
+// that stays open never blocks a frame and no finished child is left behind for long.
+bool Spawn(const std::vector<std::string>& argv) {
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  return posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), ::environ) == 0;
+}
+
 }  // namespace
+
+bool IsWebUrl(std::string_view url) {
+  std::string lower(url.substr(0, std::min<size_t>(url.size(), 8)));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  size_t rest = 0;
+  if (lower.rfind("https://", 0) == 0) rest = 8;
+  if (lower.rfind("http://", 0) == 0) rest = 7;
+  if (rest == 0 || url.size() <= rest || url[rest] == '/' || url[rest] == ':') return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
 
 DesktopBridge::DesktopBridge(DesktopBridgeSettings settings)
     : settings_(std::move(settings)), self_(std::make_shared<DesktopBridge*>(this)) {}
@@ -147,6 +175,22 @@ bool DesktopBridge::InstallApk(std::string_view packageId, std::string_view path
                            : "no update package of " + std::string(packageId) + " at " + std::string(path);
   engine::Log(present ? engine::LogLevel::Info : engine::LogLevel::Warning, "desktop: " + lastInstallReport_);
   return present;
+}
+
+bool DesktopBridge::OpenUrl(std::string_view url) {
+  const auto& allowed = settings_.openableUrls;
+  if (!IsWebUrl(url) || std::find(allowed.begin(), allowed.end(), url) == allowed.end()) {
+    engine::LogInfo("desktop: not opened (only the settings' web pages open here): " + std::string(url));
+    return false;
+  }
+  const std::vector<std::string> argv{"xdg-open", std::string(url)};
+  const bool started = settings_.launch ? settings_.launch(argv) : Spawn(argv);
+  if (!started) {
+    engine::LogWarning("desktop: xdg-open could not be started for " + std::string(url));
+    return false;
+  }
+  openedUrls_.push_back(std::string(url));
+  return true;
 }
 
 void DesktopBridge::ShowSplash() {

@@ -106,6 +106,9 @@ void SdlWindow::HandleEvent(engine::Engine& engine, const SDL_Event& e) {
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         push(engine::PointerPhase::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
+    case SDL_KEYDOWN:
+      if (keyHandler_ && e.key.repeat == 0) keyHandler_(SDL_GetKeyName(e.key.keysym.sym));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
       // Touch positions are normalised to the window; map them into the letterboxed design area.

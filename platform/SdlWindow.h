@@ -4,6 +4,7 @@
 // into the engine's pointer events.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class SdlWindow {
   bool SaveScreenshot(const std::string& file);
   /// Draws `overlay` above the scene and gives it the events it takes (null: none). Not owned.
   void SetOverlay(class AdOverlay* overlay) { overlay_ = overlay; }
+  /// Called with the key's name ("F12", "A", as SDL names it) when a key goes down (empty: none).
+  void SetKeyHandler(std::function<void(const std::string& key)> handler) {
+    keyHandler_ = std::move(handler);
+  }
   /// A measurer reading the window's font, for EngineSettings::textMeasurer; null without a font.
   std::unique_ptr<engine::ITextMeasurer> MakeTextMeasurer() const;
 
@@ -96,6 +101,7 @@ class SdlWindow {
   std::shared_ptr<SdlFont> font_;  // null: no font, no text
   std::unique_ptr<SdlUi> ui_;
   class AdOverlay* overlay_ = nullptr;
+  std::function<void(const std::string& key)> keyHandler_;
 };
 
 }  // namespace platform

@@ -72,6 +72,11 @@ bool SdkManager::InstallApk() {
   return bridge->InstallApk(engine::Engine::Current()->device().PackageId(), path);
 }
 
+bool SdkManager::OpenUrl(std::string_view url) {
+  engine::INativeBridge* bridge = Bridge("OpenUrl");
+  return bridge != nullptr && bridge->OpenUrl(url);
+}
+
 void SdkManager::ShowSplash() {
   if (engine::INativeBridge* bridge = Bridge("ShowSplash", true)) bridge->ShowSplash();
 }

@@ -49,6 +49,9 @@ class SdkManager : public FrameWork::Singleton<SdkManager> {
   /// Hands the downloaded update package (UpdatePackagePath) to the installer as an update of this
   /// application; false when the call failed or there is no persistent data folder.
   bool InstallApk();
+  /// Opens a web page or a "mailto:" address outside the game; false when the native side failed or
+  /// refused it.
+  bool OpenUrl(std::string_view url);
   void ShowSplash();
   /// The splash advert's information; none when the call fails.
   std::optional<std::string> getSplashInfo();

@@ -44,6 +44,9 @@ class INativeBridge {
   /// Hands the downloaded update package at `path` to the system's installer as an update of
   /// `packageId`; false when the call failed.
   virtual bool InstallApk(std::string_view packageId, std::string_view path) = 0;
+  /// Opens `url` outside the game: a web page in the system's browser, a "mailto:" address in its mail
+  /// app. False when the call failed or the side refused the address.
+  virtual bool OpenUrl(std::string_view url) = 0;
   /// Shows the splash advert.
   virtual void ShowSplash() = 0;
   /// The splash advert's information text; none when the call fails.

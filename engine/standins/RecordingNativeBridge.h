@@ -40,6 +40,10 @@ class RecordingNativeBridge : public INativeBridge {
     installs.Add(Install{std::string(packageId), std::string(path)});
     return true;
   }
+  bool OpenUrl(std::string_view url) override {
+    openedUrls.Add(std::string(url));
+    return openUrlResult;
+  }
   void ShowSplash() override { ++splashes; }
   std::optional<std::string> GetSplashInfo() override { return splashInfo; }
   void SetMessageHandler(NativeMessageHandler handler) override { handler_ = std::move(handler); }
@@ -59,6 +63,8 @@ class RecordingNativeBridge : public INativeBridge {
   RecentLog<int64_t> vibrations;
   RecentLog<std::string> resourceReads;
   RecentLog<Install> installs;
+  RecentLog<std::string> openedUrls;  // every OpenUrl, refused or not
+  bool openUrlResult = true;          // what OpenUrl answers
   int logins = 0;
   int permissionRequests = 0;
   int splashes = 0;

@@ -73,7 +73,7 @@ class WeChatBinding : public ::testing::Test {
     device_->deviceId = "desktop-a";
     s.device = std::move(device);
     s.nativeBridge = std::make_unique<platform::DesktopBridge>(
-        platform::DesktopBridgeSettings{"desktop", kApp, kSecret, "desktop-a", server_->BaseUrl()});
+        platform::DesktopBridgeSettings{"desktop", kApp, kSecret, "desktop-a", server_->BaseUrl(), {}, {}});
     return s;
   }
 

@@ -23,7 +23,7 @@ using platform::DesktopBridge;
 using platform::DesktopBridgeSettings;
 
 DesktopBridgeSettings Settings(std::string deviceId = "desktop-0123456789abcdef") {
-  return {"desktop", "wx0123", "secret-1", std::move(deviceId), "http://127.0.0.1:8072"};
+  return {"desktop", "wx0123", "secret-1", std::move(deviceId), "http://127.0.0.1:8072", {}, {}};
 }
 
 TEST(DesktopBridge, ResourcesComeFromTheSettingsAndAnEmptyOneIsMissing) {
@@ -49,6 +49,52 @@ TEST(DesktopBridge, TheIdsAreStableForTheDeviceAndDifferBetweenDevices) {
   DesktopBridge none(Settings(""));
   EXPECT_EQ(none.GetUdd(), std::nullopt);
   EXPECT_EQ(none.GetAndroidId(), "");
+}
+
+TEST(DesktopBridge, WebAddressesAreHttpOrHttpsWithAHost) {
+  struct Case {
+    const char* url;
+    bool web;
+  };
+  const Case cases[] = {
+      {"https://candrel.example/privacy.html", true},
+      {"HTTP://candrel.example/a?b=c#d", true},
+      {"http://127.0.0.1:8072/user-agreement", true},
+      {"mailto:support@candrel.example?subject=x", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"-n https://candrel.example", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://candrel.example/a b", false},
+      {"https://candrel.example/a\n--help", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsWebUrl(c.url), c.web) << c.url;
+}
+
+TEST(DesktopBridge, OnlyTheSettingsWebPagesOpenAndThroughXdgOpenWithoutAShell) {
+  std::vector<std::vector<std::string>> launched;
+  DesktopBridgeSettings settings = Settings();
+  settings.openableUrls = {"https://candrel.example/user-agreement.html", "mailto:support@candrel.example"};
+  settings.launch = [&launched](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  };
+  DesktopBridge bridge(settings);
+  EXPECT_TRUE(bridge.OpenUrl("https://candrel.example/user-agreement.html"));
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0],
+            (std::vector<std::string>{"xdg-open", "https://candrel.example/user-agreement.html"}));
+  // Not from the settings, or not a web page even when listed: logged, nothing started.
+  EXPECT_FALSE(bridge.OpenUrl("https://elsewhere.example/"));
+  EXPECT_FALSE(bridge.OpenUrl("mailto:support@candrel.example"));
+  EXPECT_FALSE(bridge.OpenUrl("https://candrel.example/user-agreement.html; rm -rf ~"));
+  EXPECT_EQ(launched.size(), 1u);
+  EXPECT_EQ(bridge.openedUrls(), (std::vector<std::string>{"https://candrel.example/user-agreement.html"}));
+
+  settings.launch = [](const std::vector<std::string>&) { return false; };
+  EXPECT_FALSE(DesktopBridge(settings).OpenUrl("https://candrel.example/user-agreement.html"));
 }
 
 TEST(DesktopBridge, VibrationsAreKeptUpToTheirBound) {

@@ -1,0 +1,20 @@
+#include "game/dialogs/GameDialogs.h"
+
+#include "engine/data/Resources.h"
+#include "game/dialogs/DialogGM.h"
+#include "game/dialogs/DialogRequest.h"
+#include "game/dialogs/DialogSetting.h"
+#include "game/dialogs/DialogUpdate.h"
+#include "game/dialogs/UpdateDownload.h"
+
+namespace candrel {
+
+void RegisterGameDialogs(engine::ComponentRegistry& registry) {
+  registry.Register<DialogSetting>();
+  registry.Register<DialogUpdate>();
+  registry.Register<DialogRequest>();
+  registry.Register<DialogGM>();
+  registry.Register<UpdateDownload>();
+}
+
+}  // namespace candrel
