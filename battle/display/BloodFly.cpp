@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/display/BloodSlider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -48,7 +49,10 @@ void BloodFly::Awake() {
   }
   mFly.Append(engine::DOLocalMove(n, {x, 100, 0}, Step3Time));
   if (text != nullptr) mFly.Join(engine::DOFade(text, 0.0f, Step3Time));
-  mFly.OnComplete([this] { engine().Destroy(node()); });
+  mFly.OnComplete([this] {
+    BloodSlider* bar = node()->GetComponentInParent<BloodSlider>();
+    if (bar == nullptr || !bar->ReturnNumber(node())) engine().Destroy(node());
+  });
 }
 
 }  // namespace candrel

@@ -1,7 +1,7 @@
 #pragma once
 // A damage number flying up from a health bar: it pops out, drifts up while shrinking and turning
-// white, then fades away and destroys itself. It starts when the number is created (Awake), so the
-// template it is copied from stays inactive.
+// white, then fades away and goes back to its bar (destroyed when no bar holds it). It starts when the number
+// is created (Awake), so the template it is copied from stays inactive.
 
 #include <string>
 

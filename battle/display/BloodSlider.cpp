@@ -155,17 +155,16 @@ void BloodSlider::FlyBlood(std::int32_t value) {
     engine::LogError("BloodSlider.FlyBlood: '" + node()->name() + "' lacks EffectBlood or BloodPos");
     return;
   }
-  std::unique_ptr<engine::Node> copy = templ->CloneTree();
-  copy->SetLocalPosition({0, 0, 0});
-  copy->SetLocalEulerAngles({0, 0, 0});
-  copy->SetLocalScale({0, 0, 0});
-  if (engine::Text* text = copy->GetComponentInChildren<engine::Text>(true)) {
+  engine::Node* number = mNumbers.Take(*templ, pos);
+  number->SetLocalPosition({0, 0, 0});
+  number->SetLocalEulerAngles({0, 0, 0});
+  number->SetLocalScale({0, 0, 0});
+  if (engine::Text* text = number->GetComponentInChildren<engine::Text>(true)) {
     text->text = "-" + std::to_string(value);
   } else {
     engine::LogWarning("BloodSlider.FlyBlood: the number has no Text");
   }
   // Placed inactive like its template, then switched on so that its BloodFly starts from here.
-  engine::Node* number = engine().Adopt(std::move(copy), pos);
   if (number != nullptr) number->SetActive(true);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/time/Tween.h"
+#include "framework/resources/PrefabPool.h"
 
 namespace engine {
 class Image;
@@ -32,6 +33,8 @@ class BloodSlider : public engine::Component {
   void SetPercentage(float v);
   /// A copy of EffectBlood under BloodPos showing "-value".
   void FlyBlood(std::int32_t value);
+  /// Parks a flown number for the next FlyBlood; false for a node that is not one of this bar's.
+  bool ReturnNumber(engine::Node* number) { return mNumbers.Return(number); }
 
   engine::Slider* ImgBlood() const { return mImgBlood.Get(); }
   engine::Image* Effect() const { return mEffect.Get(); }
@@ -62,6 +65,7 @@ class BloodSlider : public engine::Component {
               bloodPosPath_ = "BloodPos", redBagPosPath_ = "RedBagPos";
   engine::TweenRef EffectTween;
   engine::Sequence mBloodSequence;
+  PrefabPool mNumbers;
 };
 
 }  // namespace candrel

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/skills/ParticleFactory.h"
 #include "battle/tables/ParticleTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -13,18 +14,21 @@ void ParticleBase::Init(ParticleTemplate* templ, std::function<void()> callBack)
   mAfterCallBack = std::move(callBack);
   mElaspedTime = 0;
   mInitialised = true;
+  mFinished = false;
   mParticles.clear();
 
-  // The node's own emitter is first asked to report its stop to this component, then, met again
-  // in the list below, switched to destroy its node like every other emitter. So the report never
-  // comes from it: when the node's own emitter stops, the node goes without the callback.
-  if (auto* own = node()->GetComponent<engine::ParticleSystem>())
-    own->stopAction = engine::ParticleStopAction::Callback;
-  for (engine::ParticleSystem* emitter : node()->GetComponentsInChildren<engine::ParticleSystem>()) {
+  // Emitters below the node destroy their own nodes when they stop; the node's own emitter reports
+  // its stop to this component instead, which then lets the node go without the callback.
+  engine::ParticleSystem* own = node()->GetComponent<engine::ParticleSystem>();
+  mEmitterBuffer.clear();
+  node()->GetComponentsInChildren(mEmitterBuffer);
+  for (engine::ParticleSystem* emitter : mEmitterBuffer) {
     emitter->playOnAwake = false;
-    emitter->stopAction = engine::ParticleStopAction::Destroy;
+    emitter->stopAction =
+        emitter == own ? engine::ParticleStopAction::Callback : engine::ParticleStopAction::Destroy;
     mParticles.emplace_back(emitter);
   }
+  mEmitterBuffer.clear();
   if (mParticles.empty()) engine().Destroy(node());
 }
 
@@ -34,7 +38,7 @@ void ParticleBase::Init(ParticleTemplate* templ, std::function<void()> callBack)
 void ParticleBase::Start() {
   if (node()->destroyPending()) return;
   if (!mInitialised || mTemplate == nullptr || mParticles.empty()) {
-    engine().Destroy(node());
+    Dispose();
     return;
   }
   auto playAll = [this] {
@@ -69,14 +73,23 @@ void ParticleBase::Update() {
 }
 
 void ParticleBase::OnParticleSystemStopped() {
-  if (!node()->destroyPending()) Finish();
+  if (mFinished || node()->destroyPending()) return;
+  mFinished = true;
+  Dispose();
 }
 
 void ParticleBase::Finish() {
   if (mFinished) return;
   mFinished = true;
+  const engine::LifeRef life = node()->Life();
   if (mAfterCallBack) mAfterCallBack();
-  engine().Destroy(node());
+  // The callback may have destroyed the node, or returned it (which gives it a new identity).
+  if (!life.Alive() || node()->destroyPending()) return;
+  Dispose();
+}
+
+void ParticleBase::Dispose() {
+  if (!ParticleFactory::Instance().Return(node())) engine().Destroy(node());
 }
 
 }  // namespace candrel

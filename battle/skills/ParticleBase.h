@@ -1,7 +1,8 @@
 #pragma once
 // A particle effect node: plays its emitters (after the row's DelayTime), and removes itself when
-// they have all stopped, when its own emitter reports that it stopped, or after the row's
-// ContiueTime, calling its after-callback first.
+// they have all stopped, or after the row's ContiueTime, calling its after-callback first; when its
+// own emitter stops, the node goes without the callback. A node made by the ParticleFactory goes
+// back to the factory's pool, any other is destroyed.
 
 #include <functional>
 #include <vector>
@@ -32,9 +33,12 @@ class ParticleBase : public engine::Component, public engine::ParticleStopListen
 
  private:
   void Finish();
+  /// Back to the factory's pool, or destroyed when the node is not pooled.
+  void Dispose();
 
   float mElaspedTime = 0;
   std::vector<engine::Handle<engine::ParticleSystem>> mParticles;
+  std::vector<engine::ParticleSystem*> mEmitterBuffer;  // Init's scratch list, kept for its capacity
   ParticleTemplate* mTemplate = nullptr;
   std::function<void()> mAfterCallBack;
   bool mInitialised = false;

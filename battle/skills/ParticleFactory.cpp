@@ -31,7 +31,7 @@ engine::Node* ParticleFactory::Instantiate(ParticleTemplate* templ, engine::Node
   else if (!where.empty())
     parent = engine.Find(where);
 
-  engine::Node* node = engine.Instantiate(*prefab->root, parent);
+  engine::Node* node = pool_.Take(*prefab->root, parent);
   node->SetLocalPosition({0, 0, 0});
   node->SetLocalEulerAngles({0, 0, 0});
   node->SetLocalScale({1, 1, 1});

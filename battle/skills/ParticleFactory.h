@@ -1,11 +1,13 @@
 #pragma once
-// Creates particle effect nodes from the particle table's rows, parented by the row's Target.
+// Creates particle effect nodes from the particle table's rows, parented by the row's Target. The
+// nodes come from a pool of copies per resource: an effect that ends goes back with Return.
 
 #include <type_traits>
 
 #include "battle/skills/ParticleBase.h"
 #include "battle/skills/SkillBase.h"
 #include "engine/core/Node.h"
+#include "framework/resources/PrefabPool.h"
 #include "framework/singletons/Singleton.h"
 
 namespace candrel {
@@ -33,10 +35,16 @@ class ParticleFactory : public FrameWork::Singleton<ParticleFactory> {
     return node;
   }
 
+  /// Parks an effect node made here for reuse; false (nothing done) for any other node.
+  bool Return(engine::Node* node) { return pool_.Return(node); }
+  const PrefabPool& pool() const { return pool_; }
+
  private:
   /// The row's resource instantiated under the parent its Target names, transform reset; null when
   /// the row or target is missing or the resource does not load.
   engine::Node* Instantiate(ParticleTemplate* templ, engine::Node* target, engine::Node* caster);
+
+  PrefabPool pool_;
 };
 
 }  // namespace candrel

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
@@ -42,6 +43,11 @@ class Component : public Object {
   /// engine calls only those; both for a class that inherits its ENGINE_COMPONENT.
   static constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2;
   virtual uint8_t FrameHooks() const = 0;
+  /// Makes this component, in place, a new copy of `original`, an object of the same exact class:
+  /// what Clone would return. Only Engine::Reinstantiate calls it, on a component of a parked node,
+  /// and only when ExactComponentClass is not null; false, nothing done, for a class without
+  /// ENGINE_COMPONENT.
+  virtual bool RebuildFrom(const Component& /*original*/) { return false; }
   /// Reads the component's settings from a prefab entry; false with `error` set on bad input.
   virtual bool Configure(const JsonValue& /*settings*/, std::string& /*error*/) { return true; }
 
@@ -102,6 +108,12 @@ class Component : public Object {
   }                                                                                 \
   std::unique_ptr<::engine::Component> Clone() const override {                     \
     return std::make_unique<T>(*this);                                              \
+  }                                                                                 \
+  bool RebuildFrom(const ::engine::Component& original) override {                  \
+    const T& source = static_cast<const T&>(original);                              \
+    this->~T();                                                                     \
+    ::new (static_cast<void*>(this)) T(source);                                     \
+    return true;                                                                    \
   }                                                                                 \
   ::engine::ComponentClass* ExactComponentClass() override {                        \
     return typeid(*this) == typeid(T) ? &kComponentClass : nullptr;                 \

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Builtins.h"
 #include "engine/core/Log.h"
@@ -215,6 +216,84 @@ void Engine::RemoveLive(Component* c) {
     ++liveGaps_;
   }
   c->updateSlot_ = -1;
+}
+
+// Parking retires identities only after OnDisable and OnDestroy have run, so a hook still sees its
+// own handles; anything they scheduled on the node dies with the old identity.
+bool Engine::Park(Node* node, Node* shelf) {
+  if (node == nullptr || node->destroyPending_ || node->destroying_ || !node->placed_) return false;
+  if (shelf != nullptr && (shelf->destroying_ || shelf->IsChildOf(node))) shelf = nullptr;
+  node->SetActive(false);
+  if (node->destroyPending_ || node->destroying_) return false;  // a hook destroyed it
+  ++tearingDown_;
+  RunOnDestroy(node);
+  --tearingDown_;
+  if (node->destroyPending_ || node->destroying_) return false;
+  Retire(node);
+  node->SetParent(shelf, false);
+  return true;
+}
+
+void Engine::Retire(Node* node) {
+  node->Renew();
+  for (const auto& c : node->components_) c->Renew();
+  for (const auto& child : node->children_) Retire(child.get());
+}
+
+bool Engine::Rebuildable(const Node& copy, const Node& original) {
+  if (copy.destroyPending_ || copy.destroying_ || copy.components_.size() < original.components_.size() ||
+      copy.children_.size() != original.children_.size())
+    return false;
+  for (size_t i = 0; i < original.components_.size(); ++i) {
+    Component& a = *copy.components_[i];
+    const Component& b = *original.components_[i];
+    // RebuildFrom makes the class that declares ENGINE_COMPONENT: it must be the exact class.
+    if (b.destroying_ || typeid(a) != typeid(b) || a.ExactComponentClass() == nullptr) return false;
+  }
+  for (size_t i = 0; i < original.children_.size(); ++i)
+    if (original.children_[i]->destroying_ || !Rebuildable(*copy.children_[i], *original.children_[i]))
+      return false;
+  return true;
+}
+
+void Engine::Rebuild(Node& copy, const Node& original, bool root) {
+  copy.name_ = original.name_;
+  copy.tag_ = original.tag_;
+  copy.activeSelf_ = root ? false : original.activeSelf_;
+  copy.localPosition_ = original.localPosition_;
+  copy.localEuler_ = original.localEuler_;
+  copy.localScale_ = original.localScale_;
+  copy.sortingLayer_ = original.sortingLayer_;
+  copy.sortingOrder_ = original.sortingOrder_;
+  copy.ForgetLookup();
+  copy.MarkStale(Node::kAllStale);
+  for (size_t i = 0; i < copy.components_.size(); ++i) {
+    Component* c = copy.components_[i].get();
+    if (i < original.components_.size()) {
+      c->RebuildFrom(*original.components_[i]);
+      c->node_ = &copy;
+      c->BindClass();
+    } else {
+      c->awoken_ = c->started_ = c->live_ = c->destroyed_ = false;
+      c->updateSlot_ = -1;
+    }
+  }
+  for (size_t i = 0; i < copy.children_.size(); ++i)
+    Rebuild(*copy.children_[i], *original.children_[i], false);
+}
+
+Node* Engine::Reinstantiate(Node& parked, const Node& original, Node* parent) {
+  if (!parked.placed_ || parked.activeSelf_ || parked.activeInHierarchy_ || !Rebuildable(parked, original))
+    return nullptr;
+  if (parent != nullptr && (parent->destroying_ || parent->IsChildOf(&parked))) parent = nullptr;
+  Rebuild(parked, original, true);
+  if (parked.parent_ != parent) {
+    parked.SetParent(parent, false);
+  } else {
+    parked.SetAsLastSibling();  // where a new copy would be placed
+  }
+  parked.SetActive(original.activeSelf_);
+  return &parked;
 }
 
 void Engine::Destroy(Node* node) {

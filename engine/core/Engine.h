@@ -107,6 +107,18 @@ class Engine {
   Node* Adopt(std::unique_ptr<Node> tree, Node* parent);
   /// A copy of `original` under `parent` (null: a root), its hooks run.
   Node* Instantiate(const Node& original, Node* parent = nullptr);
+  // Pools. A parked copy is dead to the scene (hooks run as for a destruction, every handle to it
+  // reads empty, its timers, routines and tweens die unrun) but keeps its memory for Reinstantiate.
+  /// Switches the node off, runs OnDestroy below it and retires every identity in its subtree, then
+  /// moves it under `shelf` (an inactive holder; null: a root). False, nothing done, for a node that
+  /// is already being destroyed.
+  bool Park(Node* node, Node* shelf);
+  /// Makes the parked copy `parked` of `original` what Instantiate(original, parent) would return:
+  /// names, flags, transforms and every component rebuilt from the original, its hooks run anew.
+  /// Components added to the copy after the original's own keep their members and are woken again
+  /// as new. Null, nothing changed, when the copy is not parked (it is active or being destroyed) or
+  /// its tree no longer matches the original's (classes of components, children).
+  Node* Reinstantiate(Node& parked, const Node& original, Node* parent);
   /// Marks a node (with its subtree) or a component for destruction at the end of the frame.
   void Destroy(Node* node);
   void Destroy(Component* component);
@@ -150,6 +162,9 @@ class Engine {
   void DestroyNow(Component* component);
   void PrepareDestroy(Node* node);
   void FreeCondemned();
+  static bool Rebuildable(const Node& copy, const Node& original);
+  void Retire(Node* node);
+  void Rebuild(Node& copy, const Node& original, bool root);
 
   EngineSettings settings_;
   std::unique_ptr<IDevice> device_;

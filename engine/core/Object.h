@@ -74,6 +74,17 @@ class Object {
   uint64_t InstanceId() const { return id_; }
 
  private:
+  friend class Engine;
+
+  /// Gives the object a new identity, as a new object would have: every handle made before reads
+  /// empty from now on (and with them the timers, routines and tweens it owned), and it gets a new id.
+  void Renew() {
+    token_->target = nullptr;
+    if (--token_->refs == 0) delete token_;
+    token_ = new LifeToken{this, 1};
+    id_ = NextId();
+  }
+
   static uint64_t NextId() {
     static uint64_t next = 0;
     return ++next;

@@ -687,6 +687,43 @@ TEST_P(ParticleLifetimeTest, LivesAsItsRowAndEmittersSay) {
   EXPECT_EQ(called, c.callbacks);
 }
 
+// An effect that ends goes back to the factory's pool; the next one of its row is the same node made
+// new: its emitters play from the start, and nothing of its first life (callback, timers) runs again.
+TEST_F(SkillTest, AFinishedParticleIsReusedInItsPrefabState) {
+  ParticleFactory& factory = ParticleFactory::Instance();
+  engine::Node* first = factory.CreateParticle<ParticleBase>(Particle(904), enemy->node(), HeroSkill(901));
+  ASSERT_NE(first, nullptr);
+  int firstCalls = 0;
+  first->GetComponent<ParticleBase>()->AfterCallBack() = [&firstCalls] { ++firstCalls; };
+  first->SetLocalPosition({40, 40, 0});
+  engine::Handle<engine::Node> firstLife(first);
+  engine->RunFor(1.1);
+  EXPECT_FALSE(firstLife);
+  EXPECT_EQ(firstCalls, 1);
+
+  engine::Node* second = factory.CreateParticle<ParticleBase>(Particle(904), enemy->node(), HeroSkill(901));
+  ASSERT_EQ(second, first);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_EQ(second->localPosition(), (engine::Vec3{0, 0, 0}));
+  ParticleBase* particle = second->GetComponent<ParticleBase>();
+  EXPECT_FALSE(particle->AfterCallBack());
+  int secondCalls = 0;
+  particle->AfterCallBack() = [&secondCalls] { ++secondCalls; };
+  Step(kFrame);
+  ASSERT_FALSE(particle->Particles().empty());
+  engine::ParticleSystem* emitter = particle->Particles().front().Get();
+  ASSERT_NE(emitter, nullptr);
+  EXPECT_TRUE(emitter->isPlaying());
+  EXPECT_LT(emitter->time(), 0.1f);
+  engine::Handle<engine::Node> secondLife(second);
+  engine->RunFor(0.9);
+  EXPECT_TRUE(secondLife);
+  engine->RunFor(0.2);
+  EXPECT_FALSE(secondLife);
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(secondCalls, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Particles, ParticleLifetimeTest,
     testing::Values(
