@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/ports/HttpClient.h"
+#include "engine/text/StringUtil.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "server/transport/CommUrl.h"
@@ -69,8 +70,8 @@ void LoginManager::getToken(std::string_view code) {
     engine::LogError("LoginManager: no OAuth web API to ask for the WeChat token");
     return;
   }
-  std::string url = base + std::string(kAccessTokenPath) + "?appid=" + PercentEncode(*id) +
-                    "&secret=" + PercentEncode(*secret) + "&code=" + PercentEncode(code) +
+  std::string url = base + std::string(kAccessTokenPath) + "?appid=" + engine::PercentEncode(*id) +
+                    "&secret=" + engine::PercentEncode(*secret) + "&code=" + engine::PercentEncode(code) +
                     "&grant_type=authorization_code";
   GetPlain(std::move(url), "the WeChat token request", [](std::optional<std::string> body) {
     if (!body) return;

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "engine/ports/HttpClient.h"
+#include "engine/text/StringUtil.h"
 
 namespace platform {
 namespace {
@@ -39,23 +40,6 @@ std::string Hash64Hex(std::string_view label, std::string_view text) {
   mix(text);
   char out[17];
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
-  return out;
-}
-
-// RFC 3986: letters, digits and "-._~" stay, every other byte becomes "%XX".
-std::string QueryValue(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kDigits[c >> 4];
-      out += kDigits[c & 0x0f];
-    }
-  }
   return out;
 }
 
@@ -125,8 +109,8 @@ void DesktopBridge::LoginWx() {
   request.method = engine::HttpMethod::Get;
   std::string base = settings_.wechatUrl;
   if (!base.empty() && base.back() == '/') base.pop_back();
-  request.url = base + "/connect/app/authorize?appid=" + QueryValue(settings_.wxId) +
-                "&account=" + QueryValue(settings_.deviceId);
+  request.url = base + "/connect/app/authorize?appid=" + engine::PercentEncode(settings_.wxId) +
+                "&account=" + engine::PercentEncode(settings_.deviceId);
   loginPending_ = true;
   e->http().Start(std::move(request),
                   [self = std::weak_ptr<DesktopBridge*>(self_)](engine::HttpResponse& answer) {

@@ -10,6 +10,10 @@ namespace engine {
 /// ASCII case-insensitive equality (headers, "True"/"False" switches).
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+/// RFC 3986 percent-encoding for a URL's query values: letters, digits and "-._~" stay, every other
+/// byte becomes "%XX" with upper-case hexadecimal digits (so Base64's "+", "/" and "=" survive).
+std::string PercentEncode(std::string_view text);
+
 /// Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

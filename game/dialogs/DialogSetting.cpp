@@ -7,6 +7,7 @@
 #include "economy/DataManager.h"
 #include "engine/core/Node.h"
 #include "engine/text/StringFormat.h"
+#include "engine/text/StringUtil.h"
 #include "engine/ui/Image.h"
 #include "framework/audio/AudioExtend.h"
 #include "framework/audio/SoundManager.h"
@@ -18,31 +19,13 @@
 #include "services/SdkManager.h"
 
 namespace candrel {
-namespace {
-
-// RFC 3986 unreserved characters stay; every other byte becomes "%XX".
-std::string Escape(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kDigits[c >> 4];
-      out += kDigits[c & 0x0f];
-    }
-  }
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string DialogSetting::MailAddress(std::string_view email, int userId, std::string_view version,
                                        std::string_view device) {
   const std::string subject = engine::StringFormat("ID:{0}-Ver:{1}-Dec:{2}", userId, version, device);
-  return engine::StringFormat("mailto:{0}?subject={1}", Escape(email), Escape(subject));
+  return engine::StringFormat("mailto:{0}?subject={1}", engine::PercentEncode(email),
+                              engine::PercentEncode(subject));
 }
 
 void DialogSetting::OnInitFront() {

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/UserFiles.h"
+#include "engine/text/StringUtil.h"
 #include "server/transport/CommUrl.h"
 
 namespace candrel {
@@ -49,9 +50,9 @@ std::string HttpUtils::WithPairs(std::string_view url, const HttpPairs& pairs) {
   char separator = '?';
   for (const auto& [key, value] : pairs) {
     out += separator;
-    out += PercentEncode(key);
+    out += engine::PercentEncode(key);
     out += '=';
-    out += PercentEncode(value);
+    out += engine::PercentEncode(value);
     separator = '&';
   }
   return out;

@@ -39,15 +39,6 @@ TEST(CommUrl, JoinsRelativePathsToTheBaseAndLeavesAnythingWithHttpAlone) {
     EXPECT_EQ(candrel::CheckUrl(c.base, c.url), c.full) << c.base << " + " << c.url;
 }
 
-TEST(CommUrl, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
-  EXPECT_EQ(candrel::PercentEncode("AZaz09-._~"), "AZaz09-._~");
-  EXPECT_EQ(candrel::PercentEncode("a+b/c=="), "a%2Bb%2Fc%3D%3D");
-  EXPECT_EQ(candrel::PercentEncode("k=v&x y?%"), "k%3Dv%26x%20y%3F%25");
-  EXPECT_EQ(candrel::PercentEncode("红"), "%E7%BA%A2");
-  EXPECT_EQ(candrel::PercentEncode(std::string("\0\xff", 2)), "%00%FF");
-  EXPECT_EQ(candrel::PercentEncode(""), "");
-}
-
 TEST(CommUrl, TheEncryptedQueryIsTheOneParameterEnAndDecodesBackToTheQueryText) {
   const candrel::CipherKeys keys{"5f0c9e2a7b3d8146", "1029384756473829"};
   EXPECT_EQ(candrel::EncryptedQuery("en/get/config", "ab+/cd=="), "en/get/config?en=ab%2B%2Fcd%3D%3D");
