@@ -19,8 +19,8 @@ engine::JsonValue Text(std::string text) {
   return engine::JsonValue::MakeString(std::move(text));
 }
 
-std::string LocalTime(int unixSeconds, const engine::IDevice& device) {
-  return FrameWork::TimeUtils::ToDateTime(static_cast<int32_t>(unixSeconds), device).ToString();
+DateTime LocalTime(int unixSeconds, const engine::IDevice& device) {
+  return FrameWork::TimeUtils::ToDateTime(static_cast<int32_t>(unixSeconds), device);
 }
 
 }  // namespace
@@ -36,32 +36,31 @@ void StartDotServices() {
   AfGet::Instance().Start(settings.attribution_dev_key);
 }
 
-void AddCommonProperties(engine::JsonValue& p) {
+void AddCommonProperties(DotManager::CommonPropertiesWriter& p) {
   engine::Engine* e = engine::Engine::Current();
   if (e == nullptr) return;
   DataManager& data = DataManager::Instance();
   const CommLoginResponse& user = data.UserInfo();
+  DateTime::TextBuffer time;
   if (user.ID > 0) {
-    p.Set("regtime", Text(LocalTime(user.created_at, e->device())));
-    p.Set("logintime", Text(LocalTime(user.update_at, e->device())));
-    p.Set("total_balance",
-          engine::JsonValue::MakeDecimal(RedpackAndMoney::GetRedPackByMoney(user.total_money)));
-    p.Set("current_balance", engine::JsonValue::MakeDecimal(RedpackAndMoney::GetRedPackByMoney(user.money)));
-    p.Set("cash_number",
-          engine::JsonValue::MakeDecimal(std::max(user.total_money - user.money, engine::Decimal(0))));
-    p.Set("weixin_openId", Text(user.openid));
-    p.Set("weixin_unionId", Text(user.unionid));
+    p.Text("regtime", LocalTime(user.created_at, e->device()).WriteTo(time));
+    p.Text("logintime", LocalTime(user.update_at, e->device()).WriteTo(time));
+    p.Number("total_balance", RedpackAndMoney::GetRedPackByMoney(user.total_money));
+    p.Number("current_balance", RedpackAndMoney::GetRedPackByMoney(user.money));
+    p.Number("cash_number", std::max(user.total_money - user.money, engine::Decimal(0)));
+    p.Text("weixin_openId", user.openid);
+    p.Text("weixin_unionId", user.unionid);
   }
   UserNetData& saved = UserNetData::Instance();
-  p.Set("Total_withdraw", engine::JsonValue::MakeDecimal(saved.userNetInfo().allmoney));
-  p.Set("daily_rv", engine::JsonValue::MakeInt(saved.userCache0().curRvCount));
-  p.Set("history_rv", engine::JsonValue::MakeInt(saved.userNetInfo().rvCount));
+  p.Number("Total_withdraw", saved.userNetInfo().allmoney);
+  p.Int("daily_rv", saved.userCache0().curRvCount);
+  p.Int("history_rv", saved.userNetInfo().rvCount);
   const DateTime& last = data.GetLastTime();
-  p.Set("latest_logintime", Text(last.IsMinValue() ? std::string() : last.ToString()));
-  p.Set("total_logindays", engine::JsonValue::MakeInt(data.GetLoginDyas()));
-  p.Set("CurrentLevel_number", engine::JsonValue::MakeInt(data.CurrentLevel()));
-  p.Set("af_status", Text(data.Organic()));
-  p.Set("user_test_group", Text(Config::Instance().isABTest ? "A" : "B"));
+  p.Text("latest_logintime", last.IsMinValue() ? std::string_view() : last.WriteTo(time));
+  p.Int("total_logindays", data.GetLoginDyas());
+  p.Int("CurrentLevel_number", data.CurrentLevel());
+  p.Text("af_status", data.Organic());
+  p.Text("user_test_group", Config::Instance().isABTest ? "A" : "B");
 }
 
 void ApplyAttributionAnswer(const AFModel& answer) {

@@ -4,6 +4,7 @@
 
 #include "engine/data/Json.h"
 #include "services/AFModel.h"
+#include "services/DotManager.h"
 
 namespace candrel {
 
@@ -16,7 +17,7 @@ void StartDotServices();
 /// Adds the common properties of the player's state to `properties`: those of the user record when one
 /// is held (one with a server id), then the withdrawal total, the video counts, the previous login,
 /// the login days, the level, the attribution status and the test group.
-void AddCommonProperties(engine::JsonValue& properties);
+void AddCommonProperties(DotManager::CommonPropertiesWriter& properties);
 
 /// The attribution answer's effects: the status kept in DataManager, one start-up result fewer
 /// awaited (CallBackCount), the once-set user properties of the install's source, and the ad set

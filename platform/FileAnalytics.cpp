@@ -139,10 +139,12 @@ void FileAnalytics::Flush() {
   log_.Write(Line("flush"));
 }
 
-std::string FileAnalytics::OsVersion() const {
-  utsname name{};
-  if (uname(&name) != 0) return "Linux";
-  return std::string(name.sysname) + " " + name.release;
+const std::string& FileAnalytics::OsVersion() const {
+  if (osVersion_.empty()) {  // the system does not change while the game runs
+    utsname name{};
+    osVersion_ = uname(&name) != 0 ? std::string("Linux") : std::string(name.sysname) + " " + name.release;
+  }
+  return osVersion_;
 }
 
 }  // namespace platform

@@ -38,9 +38,9 @@ class FileAnalytics : public engine::IAnalyticsSdk {
   void UserAdd(std::string_view properties) override;
   void EnableAutoTrack(int flags) override;
   void Flush() override;
-  std::string DistinctId() const override { return distinctId_; }
-  std::string DeviceId() const override { return deviceId_; }
-  std::string OsVersion() const override;
+  const std::string& DistinctId() const override { return distinctId_; }
+  const std::string& DeviceId() const override { return deviceId_; }
+  const std::string& OsVersion() const override;
 
  private:
   engine::JsonValue Line(std::string_view call) const;
@@ -52,6 +52,7 @@ class FileAnalytics : public engine::IAnalyticsSdk {
   std::string projectId_;
   std::string deviceId_;
   std::string distinctId_;
+  mutable std::string osVersion_;  // read from the system on first use
   std::string accountId_;
   int autoTrackFlags_ = 0;
   engine::JsonValue superProperties_ = engine::JsonValue::MakeObject();

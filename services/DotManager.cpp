@@ -6,6 +6,7 @@
 
 #include "services/DotManager.h"
 
+#include <charconv>
 #include <exception>
 #include <string>
 #include <utility>
@@ -167,30 +168,51 @@ void DotManager::sendILRD(const IlrdInfo& info) {
   sendEvent("Quvex_ilrd", DottingType::None, engine::WriteJson(p));
 }
 
-engine::JsonValue DotManager::CommonProperties() const {
-  engine::JsonValue p = engine::JsonValue::MakeObject();
+void DotManager::CommonPropertiesWriter::Key(std::string_view key) {
+  if (out_.size() > 1) out_ += ',';
+  engine::AppendJsonString(out_, key);
+  out_ += ':';
+}
+
+void DotManager::CommonPropertiesWriter::Text(std::string_view key, std::string_view value) {
+  Key(key);
+  engine::AppendJsonString(out_, value.empty() ? kUnknown : value);
+}
+
+void DotManager::CommonPropertiesWriter::Int(std::string_view key, std::int64_t value) {
+  Key(key);
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out_.append(digits, end);
+}
+
+void DotManager::CommonPropertiesWriter::Number(std::string_view key, const engine::Decimal& value) {
+  Key(key);
+  out_ += value.ToString();
+}
+
+const std::string& DotManager::CommonProperties() {
+  mCommonText.assign("{");
   engine::Engine* e = engine::Engine::Current();
-  if (e == nullptr) return p;
-  const engine::IAnalyticsSdk& analytics = e->analytics();
-  p.Set("distinct_id", Text(analytics.DistinctId()));
-  p.Set("device_id", Text(analytics.DeviceId()));
-  p.Set("app_version", Text(e->device().AppVersion()));
-  p.Set("os_version", Text(analytics.OsVersion()));
-  if (mCommonSource) mCommonSource(p);
-  p.Set("channel", Text(mChannel));
-  const std::optional<AFModel>& answer = AfGet::Instance().afModel;
-  p.Set("media_source", Text(answer ? answer->media_source : std::string()));
-  p.Set("event_Shumeng_DID", Text(SdkManager::Instance().getUdd().value_or(std::string())));
-  // Texts only: a number's text is never empty, and an empty number has no JSON form.
-  engine::JsonValue sent = engine::JsonValue::MakeObject();
-  for (const engine::JsonMember& m : p.Members())
-    sent.Append(m.key, m.value.IsString() && m.value.Text().empty() ? Text(std::string(kUnknown)) : m.value);
-  return sent;
+  if (e != nullptr) {
+    CommonPropertiesWriter p(mCommonText);
+    const engine::IAnalyticsSdk& analytics = e->analytics();
+    p.Text("distinct_id", analytics.DistinctId());
+    p.Text("device_id", analytics.DeviceId());
+    p.Text("app_version", e->device().AppVersion());
+    p.Text("os_version", analytics.OsVersion());
+    if (mCommonSource) mCommonSource(p);
+    p.Text("channel", mChannel);
+    const std::optional<AFModel>& answer = AfGet::Instance().afModel;
+    p.Text("media_source", answer ? std::string_view(answer->media_source) : std::string_view());
+    p.Text("event_Shumeng_DID", SdkManager::Instance().getUdd().value_or(std::string()));
+  }
+  mCommonText += '}';
+  return mCommonText;
 }
 
 void DotManager::setSuperProperties() {
-  if (engine::Engine* e = engine::Engine::Current())
-    e->analytics().SetSuperProperties(engine::WriteJson(CommonProperties()));
+  if (engine::Engine* e = engine::Engine::Current()) e->analytics().SetSuperProperties(CommonProperties());
 }
 
 std::vector<ModifyDicValueType::afEventModel> DotManager::GETModels() const {

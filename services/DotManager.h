@@ -41,9 +41,24 @@ class DotManager : public FrameWork::Singleton<DotManager> {
   /// The saved preference that holds the attribution event history.
   static constexpr std::string_view KEY_AF_EVENT_HIS = "af_event_his";
 
+  /// Writes the common properties one by one into a text the manager keeps between events, so that
+  /// refreshing them before every event allocates nothing once the text has grown; an empty text
+  /// value is written as "unknow".
+  class CommonPropertiesWriter {
+   public:
+    void Text(std::string_view key, std::string_view value);
+    void Int(std::string_view key, std::int64_t value);
+    void Number(std::string_view key, const engine::Decimal& value);
+
+   private:
+    friend class DotManager;
+    explicit CommonPropertiesWriter(std::string& out) : out_(out) {}
+    void Key(std::string_view key);
+    std::string& out_;
+  };
   /// Adds the common properties that come from the player's state (the user record, the saved
-  /// records, the counters) to `properties`.
-  using CommonPropertiesSource = std::function<void(engine::JsonValue& properties)>;
+  /// records, the counters).
+  using CommonPropertiesSource = std::function<void(CommonPropertiesWriter& properties)>;
 
   /// The analytics project id (a deployment setting, never logged); starts the analytics service
   /// with it.
@@ -87,9 +102,10 @@ class DotManager : public FrameWork::Singleton<DotManager> {
   /// Reports an advert impression's revenue to both services as "Quvex_ilrd".
   void sendILRD(const IlrdInfo& info);
 
-  /// The common properties as they are now: the service's and device's ones, those of the player's
-  /// state (when a source is set), the channel and the attribution answer; empty texts as "unknow".
-  engine::JsonValue CommonProperties() const;
+  /// The common properties as they are now, a JSON object's text: the service's and device's ones,
+  /// those of the player's state (when a source is set), the channel and the attribution answer;
+  /// empty texts as "unknow". The reference stays valid until the next call.
+  const std::string& CommonProperties();
   /// Computes the common properties and hands them to the analytics service.
   void setSuperProperties();
 
@@ -104,6 +120,7 @@ class DotManager : public FrameWork::Singleton<DotManager> {
   std::string mAppId;
   std::string mChannel;
   CommonPropertiesSource mCommonSource;
+  std::string mCommonText;  // the last common properties written, kept for its capacity
 };
 
 }  // namespace candrel

@@ -672,6 +672,10 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error) {
   return ParseJsonOnce(masked, out, error, std::move(huge), numberOverflow);
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  WriteString(out, text);
+}
+
 std::string WriteJson(const JsonValue& value) {
   std::string out;
   Write(out, value);

@@ -103,5 +103,7 @@ bool ParseJson(std::string_view text, JsonValue& out, std::string& error);
 /// Compact text. Numbers are written from their text; strings are escaped, UTF-8 passes through and
 /// invalid UTF-8 bytes become U+FFFD so that the output is always valid JSON.
 std::string WriteJson(const JsonValue& value);
+/// Appends `text` to `out` as a JSON string, quoted and escaped as WriteJson writes strings.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace engine

@@ -34,11 +34,11 @@ class IAnalyticsSdk {
   /// Sends what is queued now.
   virtual void Flush() = 0;
   /// The service's own id for this install.
-  virtual std::string DistinctId() const = 0;
+  virtual const std::string& DistinctId() const = 0;
   /// The service's id for this device.
-  virtual std::string DeviceId() const = 0;
+  virtual const std::string& DeviceId() const = 0;
   /// The operating system's description, as the service reports it.
-  virtual std::string OsVersion() const = 0;
+  virtual const std::string& OsVersion() const = 0;
 };
 
 }  // namespace engine

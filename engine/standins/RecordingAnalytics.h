@@ -28,7 +28,7 @@ class RecordingAnalytics : public IAnalyticsSdk {
                   std::string_view firstCheckId) override {
     firstEvents.Add({std::string(event), std::string(properties), std::string(firstCheckId)});
   }
-  void SetSuperProperties(std::string_view properties) override { superProperties = std::string(properties); }
+  void SetSuperProperties(std::string_view properties) override { superProperties.assign(properties); }
   void TimeEvent(std::string_view event) override { timedEvents.Add(std::string(event)); }
   void Login(std::string_view accountId) override { accountIds.Add(std::string(accountId)); }
   void UserSet(std::string_view properties) override { userSets.Add(std::string(properties)); }
@@ -36,9 +36,9 @@ class RecordingAnalytics : public IAnalyticsSdk {
   void UserAdd(std::string_view properties) override { userAdds.Add(std::string(properties)); }
   void EnableAutoTrack(int flags) override { autoTrackFlags = flags; }
   void Flush() override { ++flushes; }
-  std::string DistinctId() const override { return distinctId; }
-  std::string DeviceId() const override { return deviceId; }
-  std::string OsVersion() const override { return osVersion; }
+  const std::string& DistinctId() const override { return distinctId; }
+  const std::string& DeviceId() const override { return deviceId; }
+  const std::string& OsVersion() const override { return osVersion; }
 
   RecentLog<std::string> projectIds;
   RecentLog<Event> events;

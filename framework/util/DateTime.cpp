@@ -70,11 +70,15 @@ int DateTime::Millisecond() const {
 }
 
 std::string DateTime::ToString() const {
+  TextBuffer text;
+  return std::string(WriteTo(text));
+}
+
+std::string_view DateTime::WriteTo(TextBuffer& buffer) const {
   const Civil c = CivilDate();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(),
-                Second());
-  return text;
+  const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day,
+                              Hour(), Minute(), Second());
+  return std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
 }  // namespace candrel

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace candrel {
 
@@ -41,6 +42,9 @@ class DateTime {
   int Millisecond() const;
   /// The local reading as "yyyy-MM-dd HH:mm:ss".
   std::string ToString() const;
+  /// The same text written into `buffer`, without allocating; the view points into `buffer`.
+  using TextBuffer = char[32];
+  std::string_view WriteTo(TextBuffer& buffer) const;
 
   friend bool operator==(const DateTime& a, const DateTime& b) { return a.unixMillis_ == b.unixMillis_; }
   friend std::strong_ordering operator<=>(const DateTime& a, const DateTime& b) {
