@@ -10,7 +10,7 @@ namespace benchsupport {
 class BusyBattle {
  public:
   BusyBattle() : world_(Options()) {
-    for (int i = 0; i < 600; ++i) {  // warm-up: ten seconds, every skill class has run once
+    for (int i = 0; i < 12000; ++i) {  // warm-up: every skill class has run, the pools and logs have grown
       KeepBusy();
       world_.Step(kFrame);
     }
