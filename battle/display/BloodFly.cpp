@@ -1,7 +1,5 @@
 #include "battle/display/BloodFly.h"
 
-#include <memory>
-
 #include "battle/display/BloodSlider.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,13 +36,14 @@ void BloodFly::Awake() {
       .Append(engine::DOScale(n, 0.5f, Step2Time));
   if (text != nullptr) {
     // The tint starts from whatever colour the text has when this step begins; Color{} is white.
-    auto from = std::make_shared<engine::Color>(text->color);
+    // The sequence is this component's, so its callbacks never outlive it.
+    mTintFrom = text->color;
     engine::Handle<engine::Text> handle(text);
-    mFly.Join(engine::DOValue(text, 0.0f, 1.0f, Step2Time, [handle, from](float t) {
+    mFly.Join(engine::DOValue(text, 0.0f, 1.0f, Step2Time, [this, handle](float t) {
                 if (engine::Text* tx = handle.Get())
-                  tx->color = t == 1.0f ? engine::Color{} : engine::Lerp(*from, engine::Color{}, t);
-              }).OnStart([handle, from] {
-      if (engine::Text* tx = handle.Get()) *from = tx->color;
+                  tx->color = t == 1.0f ? engine::Color{} : engine::Lerp(mTintFrom, engine::Color{}, t);
+              }).OnStart([this, handle] {
+      if (engine::Text* tx = handle.Get()) mTintFrom = tx->color;
     }));
   }
   mFly.Append(engine::DOLocalMove(n, {x, 100, 0}, Step3Time));

@@ -29,6 +29,7 @@ class BloodFly : public engine::Component {
 
  private:
   engine::Sequence mFly;
+  engine::Color mTintFrom;  // the text's colour when the tint step began
 };
 
 }  // namespace candrel

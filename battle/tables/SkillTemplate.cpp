@@ -100,22 +100,24 @@ EnemyTemplate* SkillTemplate::Parent() {
   return mParent;
 }
 
-std::vector<std::int32_t> SkillTemplate::DamageSection() {
+const std::vector<std::int32_t>& SkillTemplate::DamageSection() {
   if (mDamageSection) return *mDamageSection;
   if (EnemyTemplate* parent = Parent())
     if (const CommRole* config = parent->EnemyConfig()) {
       mDamageSection = config->attack_blood;
       return *mDamageSection;
     }
-  std::vector<std::int32_t> section;
-  for (const std::string& entry : SplitText(mDamage))
-    if (std::optional<std::int32_t> value = ParseInt32(entry)) section.push_back(*value);
-  return section;
+  if (!mTableDamage) {
+    mTableDamage.emplace();
+    for (const std::string& entry : SplitText(mDamage))
+      if (std::optional<std::int32_t> value = ParseInt32(entry)) mTableDamage->push_back(*value);
+  }
+  return *mTableDamage;
 }
 
 std::int32_t SkillTemplate::EveryDamage() {
   if (GameMgr::Instance().IsGuide) return 99999;
-  const std::vector<std::int32_t> section = DamageSection();
+  const std::vector<std::int32_t>& section = DamageSection();
   if (section.empty()) return 1;
   if (section.size() == 1) return section[0];
   // Reversed bounds are bad data; draw between them anyway rather than fail mid-battle.

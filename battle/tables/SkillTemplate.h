@@ -74,9 +74,10 @@ class SkillTemplate : public TemplateBase {
 
   /// The first enemy row listing this skill, or null; kept once found.
   EnemyTemplate* Parent();
-  /// The parent's configured attack_blood (kept), otherwise Damage's integer entries (not kept).
-  /// Empty when neither gives any.
-  std::vector<std::int32_t> DamageSection();
+  /// The parent's configured attack_blood (kept once found), otherwise Damage's integer entries
+  /// (read once: the table row does not change, while a configuration may still arrive). Empty when
+  /// neither gives any. The reference stays valid while the template lives.
+  const std::vector<std::int32_t>& DamageSection();
   /// The damage of one strike, drawn anew on each call: 99999 in the tutorial; 1 without a damage
   /// list; its single value; or a whole number from its first to its second value inclusive.
   std::int32_t EveryDamage();
@@ -84,6 +85,7 @@ class SkillTemplate : public TemplateBase {
  private:
   EnemyTemplate* mParent = nullptr;
   std::optional<std::vector<std::int32_t>> mDamageSection;
+  std::optional<std::vector<std::int32_t>> mTableDamage;  // Damage's entries, split once
   std::vector<ParticleTemplate*> mStartParticles;
   std::vector<ParticleTemplate*> mEffectParticles;
   std::optional<std::vector<std::int32_t>> mStartParticleIds, mEffectParticleIds;  // split once
