@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/HeadlessBot.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/BoardWorld.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/data/Resources.h"
 #include "engine/scene2d/Camera.h"
 #include "engine/scene2d/ParticleSystem.h"
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 #include "support/TempDir.h"
 #include "support/WavFile.h"
 

@@ -17,7 +17,7 @@
 #include "engine/scene2d/Skeleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/SdlUi.h"
+#include "platform/sdl/SdlUi.h"
 #include "support/SoftwareCanvas.h"
 
 namespace {

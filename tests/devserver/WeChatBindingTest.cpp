@@ -19,7 +19,7 @@
 #include "engine/standins/FakeDevice.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
-#include "platform/DesktopBridge.h"
+#include "platform/desktop/DesktopBridge.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "services/SdkManager.h"

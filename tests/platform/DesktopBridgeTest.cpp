@@ -2,7 +2,7 @@
 // the update package reported and never run, and the WeChat login's code from the stand-in handed to
 // the game as a native message.
 
-#include "platform/DesktopBridge.h"
+#include "platform/desktop/DesktopBridge.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
-#include "platform/FileAnalytics.h"
-#include "platform/FileAttribution.h"
+#include "platform/desktop/FileAnalytics.h"
+#include "platform/desktop/FileAttribution.h"
 #include "support/TempDir.h"
 
 namespace {

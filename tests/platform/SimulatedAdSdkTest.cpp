@@ -2,7 +2,7 @@
 // loads asked for while it waits for a later one reach it whole (under ASan, a wait that kept a
 // reference into the event list would read freed memory here).
 
-#include "platform/SimulatedAdSdk.h"
+#include "platform/desktop/SimulatedAdSdk.h"
 
 #include <gtest/gtest.h>
 

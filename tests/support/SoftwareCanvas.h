@@ -16,8 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
-#include "platform/SdlText.h"
-#include "platform/SdlUi.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlUi.h"
 
 namespace apptest {
 

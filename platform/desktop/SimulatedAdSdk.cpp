@@ -1,4 +1,4 @@
-#include "platform/SimulatedAdSdk.h"
+#include "platform/desktop/SimulatedAdSdk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // loop on after the start, plays the rest once and, when the mixer reports it done at the next
 // Update, the whole clip looping from the start.
 
-#include "platform/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,8 +1,8 @@
-#include "platform/AdOverlay.h"
+#include "platform/sdl/AdOverlay.h"
 
 #include <string>
 
-#include "platform/SimulatedAdSdk.h"
+#include "platform/desktop/SimulatedAdSdk.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/FileAttribution.h"
+#include "platform/desktop/FileAttribution.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/JsonLinesFile.h"
+#include "platform/desktop/JsonLinesFile.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/SdlText.h"
+#include "platform/sdl/SdlText.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's analytics service: each call becomes one line of "analytics.jsonl" in the user data
-// folder (platform/JsonLinesFile.h), so that a run's events can be read back by tests and people.
+// folder (platform/desktop/JsonLinesFile.h), so that a run's events can be read back by tests and people.
 // Events carry the common properties set last and the account named last. The install's own id is
 // kept beside the log ("analytics_id"), and so are the first-time events already sent
 // ("analytics_first"), so both outlive the run. The project id is held and never written.
@@ -13,7 +13,7 @@
 
 #include "engine/data/Json.h"
 #include "engine/ports/Analytics.h"
-#include "platform/JsonLinesFile.h"
+#include "platform/desktop/JsonLinesFile.h"
 
 namespace platform {
 

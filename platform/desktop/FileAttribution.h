@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's attribution service: each call becomes one line of "attribution.jsonl" in the user
-// data folder (platform/JsonLinesFile.h). Once started it answers, after a short delay of real time,
+// data folder (platform/desktop/JsonLinesFile.h). Once started it answers, after a short delay of real time,
 // with the conversion data it was made with (an organic first launch by default), from a timer of
 // the current engine: on the main thread, as the game's hand-over expects. The developer key is never
 // written.
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/ports/Attribution.h"
-#include "platform/JsonLinesFile.h"
+#include "platform/desktop/JsonLinesFile.h"
 
 namespace platform {
 

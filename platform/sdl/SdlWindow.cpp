@@ -4,9 +4,9 @@
 // Backdrops (engine/scene2d/ScreenBackdrop.h) go first, in window pixels, so that they fill the letterbox
 // bands around the design area; every other sprite is drawn in the design area, inside the clip rects
 // (engine/scene2d/ClipRect2D.h) above it. The UI's canvases are drawn over the world
-// (platform/SdlUi.h). The draw list and the clips keep their storage between frames.
+// (platform/sdl/SdlUi.h). The draw list and the clips keep their storage between frames.
 
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -24,8 +24,8 @@
 #include "engine/scene2d/ParticleSystem.h"
 #include "engine/scene2d/ScreenBackdrop.h"
 #include "engine/scene2d/SpriteRenderer.h"
-#include "platform/AdOverlay.h"
-#include "platform/SdlUi.h"
+#include "platform/sdl/AdOverlay.h"
+#include "platform/sdl/SdlUi.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "platform/SdlText.h"
+#include "platform/sdl/SdlText.h"
 
 struct SDL_FRect;
 struct SDL_Renderer;

@@ -1,4 +1,4 @@
-#include "platform/SdlUi.h"
+#include "platform/sdl/SdlUi.h"
 
 #include <SDL2/SDL_ttf.h>
 

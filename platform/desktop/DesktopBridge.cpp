@@ -5,7 +5,7 @@
 // One login at a time: a second LoginWx while the stand-in has not answered does nothing, as a
 // second tap does while the WeChat app is open on a phone.
 
-#include "platform/DesktopBridge.h"
+#include "platform/desktop/DesktopBridge.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

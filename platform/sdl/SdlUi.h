@@ -19,7 +19,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTypes.h"
-#include "platform/SdlText.h"
+#include "platform/sdl/SdlText.h"
 
 namespace engine {
 class Engine;

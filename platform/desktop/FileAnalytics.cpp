@@ -1,4 +1,4 @@
-#include "platform/FileAnalytics.h"
+#include "platform/desktop/FileAnalytics.h"
 
 #include <sys/utsname.h>
 
