@@ -239,7 +239,7 @@ std::unique_ptr<platform::DesktopBridge> MakeDesktopBridge(const std::string& de
                                       game.native.wx_id,
                                       game.native.wx_secret,
                                       deviceId,
-                                      game.native.wx_api.empty() ? game.server_url : game.native.wx_api,
+                                      candrel::Config::Instance().WeChatApiUrl(),
                                       {game.user_agreement, game.privacy_policy},
                                       {}});
 }

@@ -69,6 +69,10 @@ const std::string& Config::BaseUrl() const {
   return ServerRelease() ? RELEASE_URL() : DEBUG_URL();
 }
 
+const std::string& Config::WeChatApiUrl() const {
+  return mSettings.native.wx_api.empty() ? BaseUrl() : mSettings.native.wx_api;
+}
+
 bool Config::isShock() const {
   const ProfileManager* profile = ProfileManager::Instance();
   return profile == nullptr || profile->ShockState();

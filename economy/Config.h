@@ -60,6 +60,9 @@ class Config : public FrameWork::Singleton<Config> {
   const std::string& appKey() const;
   /// The base URL of the server in use: the override when one is set, else RELEASE_URL or DEBUG_URL.
   const std::string& BaseUrl() const;
+  /// The base URL of WeChat's OAuth web API: the settings' native.wx_api, else the server in use
+  /// (whose stand-in serves it).
+  const std::string& WeChatApiUrl() const;
   const std::string& RELEASE_URL() const { return mSettings.release.url; }
   const std::string& DEBUG_URL() const { return mSettings.test.url; }
 

@@ -13,11 +13,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
-#include "engine/ports/HttpClient.h"
 #include "engine/text/StringUtil.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
-#include "server/transport/CommUrl.h"
+#include "server/transport/GetUrl.h"
 #include "services/DotManager.h"
 #include "services/SdkManager.h"
 
@@ -26,26 +25,9 @@ namespace {
 
 // The OAuth web API's base URL, without a trailing "/".
 std::string OAuthBase() {
-  const GameSettings& settings = Config::Instance().Settings();
-  std::string base = settings.native.wx_api.empty() ? settings.server_url : settings.native.wx_api;
+  std::string base = Config::Instance().WeChatApiUrl();
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base;
-}
-
-// A plain GET (no cipher, no envelope): `done` gets the body of a 200 answer, or none.
-void GetPlain(std::string url, std::string_view what, std::function<void(std::optional<std::string>)> done) {
-  engine::Engine* e = engine::Engine::Current();
-  if (e == nullptr) return done(std::nullopt);
-  engine::HttpRequest request;
-  request.method = engine::HttpMethod::Get;
-  request.url = std::move(url);
-  e->http().Start(
-      std::move(request), [what = std::string(what), done = std::move(done)](engine::HttpResponse& answer) {
-        if (answer.status && *answer.status == 200) return done(std::move(answer.body));
-        engine::LogWarning("LoginManager: " + what + " failed: " +
-                           (answer.status ? "HTTP " + std::to_string(*answer.status) : answer.error));
-        done(std::nullopt);
-      });
 }
 
 }  // namespace
@@ -73,17 +55,14 @@ void LoginManager::getToken(std::string_view code) {
   std::string url = base + std::string(kAccessTokenPath) + "?appid=" + engine::PercentEncode(*id) +
                     "&secret=" + engine::PercentEncode(*secret) + "&code=" + engine::PercentEncode(code) +
                     "&grant_type=authorization_code";
-  GetPlain(std::move(url), "the WeChat token request", [](std::optional<std::string> body) {
-    if (!body) return;
-    WxModel answer;
-    std::string error;
-    if (!engine::FromJsonText(*body, answer, error)) {
-      // The reader's message may quote a field, and the fields are credentials.
-      engine::LogWarning("LoginManager: the WeChat token answer does not read as one");
-      return;
-    }
-    OnToken(answer);
-  });
+  // A failed request or an answer that does not read is logged by getUrl without the query, which
+  // carries the secret, and never quoting the answer.
+  getUrl<WxModel>(
+      url,
+      [](bool success, std::optional<WxModel> answer) {
+        if (success && answer) OnToken(*answer);
+      },
+      mLife);
 }
 
 void LoginManager::OnToken(const WxModel& answer) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Object.h"
 #include "engine/data/JsonRecord.h"
 #include "framework/singletons/Singleton.h"
 
@@ -47,6 +48,8 @@ class LoginManager : public FrameWork::Singleton<LoginManager> {
   LoginManager() = default;
 
   static void OnToken(const WxModel& answer);
+
+  engine::Object mLife;  // the token request's answer is dropped once the manager is gone
 };
 
 }  // namespace candrel
