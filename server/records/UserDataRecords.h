@@ -54,11 +54,7 @@ struct CacheUserGetRequest {
 };
 ENGINE_JSON_RECORD(CacheUserGetRequest, user_id, app_id, table_name)
 
-struct CacheUserGetResponse {
-  int user_id = 0;
-  int app_id = 0;
-  std::vector<UserData> data;
-};
-ENGINE_JSON_RECORD(CacheUserGetResponse, user_id, app_id, data)
+/// A cache table's read answers in the user data's own form.
+using CacheUserGetResponse = UserDataGetResponse;
 
 }  // namespace candrel
