@@ -18,6 +18,8 @@
 //   POST /_control/fault    {"path": "en/user/login", "kind": "status", "status": 500}; kinds: status,
 //                           error (+ "code", "message"), plain_json, truncated, delayed (+ "delay_ms"),
 //                           dropped, none (clears; with an empty path clears every fault)
+//   POST /_control/random_faults  {"rate": 0.1, "seed": 7, "max_delay_ms": 1500}: every later answer
+//                           without a fault of its own is spoiled with that chance; rate 0 stops
 //   POST /_control/rewards  {"ad": 0.05, "red_packet": 0.1, "piggy_max": 20}, each optional, yuan
 //   POST /_control/device   {"device_type": 1}
 // A command answers 200 {"ok": true}, or 400 {"error": "..."} and changes nothing.
@@ -75,6 +77,13 @@ struct RewardsCommand {
 };
 ENGINE_JSON_RECORD(RewardsCommand, ad, red_packet, piggy_max)
 
+struct RandomFaultsCommand {
+  double rate = 0;
+  std::uint64_t seed = 1;
+  std::int64_t max_delay_ms = 1500;
+};
+ENGINE_JSON_RECORD(RandomFaultsCommand, rate, seed, max_delay_ms)
+
 struct DeviceCommand {
   std::optional<int> device_type;
 };
@@ -116,7 +125,8 @@ GameServer::GameServer(GameServerSettings settings)
     : settings_(std::move(settings)),
       log_(std::move(settings_.log)),
       wechat_(settings_.keys.wechatApps),
-      rules_(settings_.rules) {}
+      rules_(settings_.rules),
+      dice_(settings_.randomFaults) {}
 
 GameServer::~GameServer() {
   Stop();
@@ -236,10 +246,20 @@ void GameServer::ClearFaults() {
   faults_.clear();
 }
 
-std::optional<Fault> GameServer::FaultOf(std::string_view path) const {
+void GameServer::SetRandomFaults(const RandomFaultSettings& settings) {
   std::lock_guard lock(mutex_);
-  auto it = faults_.find(path);
-  return it != faults_.end() ? std::optional<Fault>(it->second) : std::nullopt;
+  dice_ = FaultDice(settings);
+}
+
+std::array<std::uint64_t, FaultDice::kKinds> GameServer::RandomFaultTally() const {
+  std::lock_guard lock(mutex_);
+  return dice_.Tally();
+}
+
+std::optional<Fault> GameServer::FaultOf(std::string_view path) {
+  std::lock_guard lock(mutex_);
+  if (auto it = faults_.find(path); it != faults_.end()) return it->second;
+  return dice_.Draw();
 }
 
 void GameServer::Hold(std::chrono::milliseconds delay) {
@@ -337,7 +357,7 @@ void GameServer::RouteWeChat() {
 }
 
 void GameServer::RouteControl() {
-  for (const char* command : {"time", "fault", "rewards", "device"}) {
+  for (const char* command : {"time", "fault", "random_faults", "rewards", "device"}) {
     const std::string pattern = std::string(kControlPrefix) + command;
     http_->Post(pattern, [this, command](const httplib::Request& request, httplib::Response& response) {
       std::string answer;
@@ -377,6 +397,12 @@ int GameServer::Control(std::string_view command, std::string_view body, std::st
     } else {
       ClearFault(read.path);
     }
+  } else if (command == "random_faults") {
+    RandomFaultsCommand read;
+    if (!engine::FromJsonText(body, read, error)) return refuse(error);
+    if (!(read.rate >= 0 && read.rate <= 1)) return refuse("rate takes 0 to 1");
+    if (read.max_delay_ms < 0 || read.max_delay_ms > 600'000) return refuse("max_delay_ms takes 0 to 600000");
+    SetRandomFaults({read.rate, read.seed, std::chrono::milliseconds(read.max_delay_ms)});
   } else if (command == "rewards") {
     RewardsCommand read;
     if (!engine::FromJsonText(body, read, error)) return refuse(error);

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "devserver/Fault.h"
+#include "devserver/FaultDice.h"
 #include "devserver/ServerLog.h"
 #include "devserver/Storage.h"
 #include "devserver/WeChatOAuth.h"
@@ -51,6 +52,7 @@ struct GameServerSettings {
   std::filesystem::path configFolder;  // holds commonconfig.json and newvalue.json (ConfigDocuments.h)
   ServerRules rules;                   // reward amounts, device verdict, the server day's offset
   bool control = false;                // serve the /_control/ endpoint (tests, candrel-server --control)
+  RandomFaultSettings randomFaults;    // soak runs: answers spoiled at random (rate 0: never)
 };
 
 class GameServer {
@@ -81,6 +83,10 @@ class GameServer {
   void SetFault(std::string_view path, Fault fault);
   void ClearFault(std::string_view path);
   void ClearFaults();
+  /// Spoils answers at random from now on (a call's own fault, when set, comes first); rate 0 stops.
+  void SetRandomFaults(const RandomFaultSettings& settings);
+  /// How many random faults of each kind (in Fault::Kind order) have been served.
+  std::array<std::uint64_t, FaultDice::kKinds> RandomFaultTally() const;
 
   /// Replaces the reward amounts; false with `error` (and nothing changed) when one is negative or
   /// not a whole number of coupons.
@@ -101,7 +107,8 @@ class GameServer {
   void Serve(bool post, std::string_view path, const httplib::Request& request, httplib::Response& response);
   // One control command's plain JSON body; the answer's status and text.
   int Control(std::string_view command, std::string_view body, std::string& answer);
-  std::optional<Fault> FaultOf(std::string_view path) const;
+  // The fault set for `path`, else a random one (when random faults are on), else none.
+  std::optional<Fault> FaultOf(std::string_view path);
   std::int64_t NowLocked() const;
   // Waits for `delay` unless the server stops first.
   void Hold(std::chrono::milliseconds delay);
@@ -116,6 +123,7 @@ class GameServer {
   ServerRules rules_;
   ConfigDocuments configs_;
   std::map<std::string, Fault, std::less<>> faults_;
+  FaultDice dice_;
   bool stopping_ = false;
   std::condition_variable stopped_;
 

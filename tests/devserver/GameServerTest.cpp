@@ -261,6 +261,51 @@ TEST_F(DevServer, EachFaultGivesTheClientsFailureMessage) {
   EXPECT_TRUE(Login("device-a").success);
 }
 
+TEST_F(DevServer, RandomFaultsSpoilAnswersAtTheirRateAndACallsOwnFaultComesFirst) {
+  // Every answer spoiled: each is one of the failures a client knows, and the tally counts them all.
+  server_->SetRandomFaults({1.0, 7, std::chrono::milliseconds(20)});
+  constexpr int kCalls = 60;
+  int failed = 0;
+  for (int i = 0; i < kCalls; ++i) {
+    const auto time = Get<ServerTimeResponse>(CommPaths::URL_SERVER);
+    // A delay spoils nothing but the timing: that answer arrives whole.
+    if (!time.success) {
+      ++failed;
+      EXPECT_TRUE(time.message == "网络错误" || time.message == "解析错误" || time.message == "fault")
+          << time.message;
+    }
+  }
+  const auto tally = server_->RandomFaultTally();
+  uint64_t served = 0;
+  for (uint64_t n : tally) served += n;
+  EXPECT_EQ(served, static_cast<uint64_t>(kCalls));
+  EXPECT_EQ(failed, kCalls - static_cast<int>(tally[static_cast<size_t>(Fault::Kind::Delayed)]));
+  for (uint64_t n : tally) EXPECT_GT(n, 0u) << "every kind turns up in sixty draws";
+
+  // A fault set on the call wins over the dice.
+  server_->SetFault(CommPaths::URL_SERVER, Fault::Status(503));
+  EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).message, "网络错误");
+  EXPECT_EQ(server_->RandomFaultTally(), tally);
+  server_->ClearFaults();
+
+  // Rate 0 spoils nothing; the same seed draws the same faults again.
+  server_->SetRandomFaults({0.0, 7, std::chrono::milliseconds(20)});
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(Get<ServerTimeResponse>(CommPaths::URL_SERVER).success);
+  candrel::devserver::FaultDice a({0.5, 11, std::chrono::milliseconds(5)}),
+      b({0.5, 11, std::chrono::milliseconds(5)});
+  for (int i = 0; i < 200; ++i) {
+    const auto x = a.Draw(), y = b.Draw();
+    ASSERT_EQ(x.has_value(), y.has_value());
+    if (x) {
+      EXPECT_EQ(x->kind, y->kind);
+    }
+  }
+  uint64_t half = 0;
+  for (uint64_t n : a.Tally()) half += n;
+  EXPECT_GT(half, 60u);
+  EXPECT_LT(half, 140u);
+}
+
 TEST_F(DevServer, ADelayedAnswerComesAfterALaterOneAndIsWhole) {
   server_->SetFault(CommPaths::URL_LOGIN, Fault::Delayed(std::chrono::milliseconds(400)));
   Outcome<CommLoginResponse> login;
@@ -964,6 +1009,11 @@ TEST_F(ServerCalls, TheControlEndpointIsOffUnlessSwitchedOn) {
   EXPECT_EQ(Get<ServerTimeResponse>(CommPaths::URL_SERVER).message, "停");
   EXPECT_EQ(control("fault", R"({"path": "en/get/servertime", "kind": "sideways"})").status, 400);
   EXPECT_EQ(control("fault", R"({"path": "", "kind": "none"})").status, 200);
+  EXPECT_TRUE(Get<ServerTimeResponse>(CommPaths::URL_SERVER).success);
+  EXPECT_EQ(control("random_faults", R"({"rate": 1.5})").status, 400);
+  EXPECT_EQ(control("random_faults", R"({"rate": 1, "seed": 3, "max_delay_ms": 0})").status, 200);
+  EXPECT_FALSE(Get<ServerTimeResponse>(CommPaths::URL_SERVER).message.empty());
+  EXPECT_EQ(control("random_faults", R"({"rate": 0})").status, 200);
   EXPECT_TRUE(Get<ServerTimeResponse>(CommPaths::URL_SERVER).success);
   EXPECT_EQ(control("time", "not json").status, 400);
 }
