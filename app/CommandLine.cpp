@@ -48,7 +48,7 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
     }
     if (a != "--seconds" && a != "--seed" && a != "--data" && a != "--speed" && a != "--screenshot" &&
         a != "--script" && a != "--font" && a != "--window" && a != "--server" && a != "--profile" &&
-        a != "--gallery-dir") {
+        a != "--gallery-dir" && a != "--server-faults") {
       error = (a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a + "'";
       return false;
     }
@@ -89,6 +89,11 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
     } else if (a == "--gallery-dir") {
       o.galleryDir = v;
       if (o.galleryDir.empty()) error = "--gallery-dir expects a folder";
+    } else if (a == "--server-faults") {
+      char* end = nullptr;
+      o.serverFaults = std::strtod(v, &end);
+      if (end == v || *end != '\0' || !(o.serverFaults >= 0 && o.serverFaults <= 1))
+        error = "--server-faults expects a share from 0 to 1";
     } else if (a == "--server") {
       o.server = v;
       if (std::string problem = BaseUrlProblem(o.server); !problem.empty()) error = "--server: " + problem;
@@ -135,6 +140,9 @@ options:
                      localhost. Other server settings: data/settings.json, overridden by
                      settings.json in the user data folder ($XDG_DATA_HOME/candrel, else
                      ~/.local/share/candrel)
+  --server-faults P  the local server started in the game spoils each answer with chance P (0 to 1;
+                     an HTTP 500, an error code, plain JSON, a cut body, a delay or a dropped
+                     connection), drawn from --seed: a soak of the game's error handling
   --profile DIR      the user data folder: saved preferences, the local server's database and the
                      player's settings.json (default: the one above for window runs; headless and
                      scripted runs keep nothing and start as a new player every time)

@@ -29,6 +29,9 @@ struct Options {
   /// The user data folder (saved preferences, the local server's database, the player's settings);
   /// empty: the default one for window runs, none for headless and scripted runs.
   std::filesystem::path profile;
+  /// The in-process local server spoils this share (0 to 1) of its answers at random, seeded with the
+  /// run's seed: a soak of the game's error handling. 0: never.
+  double serverFaults = 0;
   bool gallery = false;              // show every dialog skin and show style in turn (app/Gallery.h)
   std::filesystem::path galleryDir;  // the window gallery's screenshots; empty: ./gallery
 };

@@ -49,6 +49,8 @@ bool ServerLaunch::StartLocalServer(const LocalServerSettings& settings, std::st
   s.database = settings.database.empty() ? std::string(":memory:") : settings.database.string();
   s.configFolder = settings.dataFolder / "server";
   if (!devserver::LoadServerKeys(s.configFolder / "keys.json", s.keys, error)) return false;
+  s.randomFaults.rate = settings.faultRate;
+  s.randomFaults.seed = settings.faultSeed;
   // The game's own server says only what went wrong; its routine traffic would drown the game's log.
   s.log = [](engine::LogLevel level, std::string_view text) {
     if (level != engine::LogLevel::Info)

@@ -32,6 +32,9 @@ struct LocalServerSettings {
   std::filesystem::path database;    // empty: a database in memory, gone when the game ends
   /// Holds the server's clock at this Unix time (headless runs, whose device clock is not the wall's).
   std::optional<std::int64_t> fixedTime;
+  /// Soak runs: the share (0 to 1) of answers the server spoils at random, and the dice's seed.
+  double faultRate = 0;
+  std::uint64_t faultSeed = 1;
 };
 
 class ServerLaunch {

@@ -205,6 +205,8 @@ bool PrepareServer(const Options& o, const std::filesystem::path& profile,
     local.dataFolder = o.data;
     if (!profile.empty()) local.database = profile / "server.sqlite3";
     local.fixedTime = fixedServerTime;
+    local.faultRate = o.serverFaults;
+    local.faultSeed = o.seed;
     if (!link.launch.StartLocalServer(local, error)) {
       std::fprintf(stderr, "candrel: %s\n", error.c_str());
       return false;

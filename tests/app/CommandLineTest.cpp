@@ -31,18 +31,19 @@ TEST(CommandLine, NothingGivenKeepsTheDefaults) {
 TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   candrel::Options o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless",   "--bot",
-                     "--stats",      "--report",
-                     "--seconds",    "2.5",
-                     "--seed",       "18446744073709551615",
-                     "--speed",      "3",
-                     "--data",       "d",
-                     "--screenshot", "s.png",
-                     "--script",     "run.txt",
-                     "--font",       "f.ttf",
-                     "--window",     "540x1170",
-                     "--server",     "https://game.candrel.example:8443",
-                     "--profile",    "p"},
+  ASSERT_TRUE(Parse({"--headless",      "--bot",
+                     "--stats",         "--report",
+                     "--seconds",       "2.5",
+                     "--seed",          "18446744073709551615",
+                     "--speed",         "3",
+                     "--data",          "d",
+                     "--screenshot",    "s.png",
+                     "--script",        "run.txt",
+                     "--font",          "f.ttf",
+                     "--window",        "540x1170",
+                     "--server",        "https://game.candrel.example:8443",
+                     "--profile",       "p",
+                     "--server-faults", "0.25"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless && o.bot && o.stats && o.report && o.secondsGiven && o.seedGiven);
@@ -58,6 +59,7 @@ TEST(CommandLine, EveryOptionIsReadIntoItsField) {
   EXPECT_EQ(o.windowHeight, 1170);
   EXPECT_EQ(o.server, "https://game.candrel.example:8443");
   EXPECT_EQ(o.profile, "p");
+  EXPECT_EQ(o.serverFaults, 0.25);
 }
 
 TEST(CommandLine, HelpStopsTheReadingWhereverItStands) {
@@ -95,6 +97,9 @@ TEST(CommandLine, BadArgumentsAreRefusedByName) {
       {{"--window", "32x960"}, "--window expects WIDTHxHEIGHT"},
       {{"--profile", ""}, "--profile expects a folder"},
       {{"--server"}, "--server needs a value"},
+      {{"--server-faults", "1.5"}, "--server-faults expects a share from 0 to 1"},
+      {{"--server-faults", "0.1x"}, "--server-faults expects a share from 0 to 1"},
+      {{"--server-faults", "nan"}, "--server-faults expects a share from 0 to 1"},
       {{"--server", "game.candrel.example"}, "--server: expected an http:// or https:// address"},
       {{"--server", "http://game.candrel.example"},
        "--server: \"http://game.candrel.example\": plain http is only"},
