@@ -94,10 +94,10 @@ struct Gallery {
   }
 
   /// Opens `name` with `args`, lets it settle for `settle` seconds past its opening, checks it,
-  /// saves it as `label`.png and closes it; `check` adds the variant's own checks.
-  void ShowSkin(DialogName name, ViewArgs args = {}, std::string label = {}, double settle = 0,
+  /// saves it as <name>[-<variant>].png and closes it; `check` adds the variant's own checks.
+  void ShowSkin(DialogName name, ViewArgs args = {}, const std::string& variant = {}, double settle = 0,
                 const std::function<void(DialogBase&)>& check = {}) {
-    if (label.empty()) label = std::string(NameOf(name));
+    const std::string label(NameOf(name));
     DialogBase* dialog = DialogMgr::Instance().ShowDialog(name, std::move(args));
     if (dialog == nullptr) {
       Fail(label + ": does not open (no view class, or a broken skin: see the log)");
@@ -113,13 +113,14 @@ struct Gallery {
     if (!AtRest(*handle)) Fail(label + ": has not come to rest after opening");
     CheckLayout(*handle);
     if (check) check(*handle);
-    Shot(label + ".png");
+    Shot(label + (variant.empty() ? "" : "-" + variant) + ".png");
     const std::string style(NameOf(handle->dialogShowStyle));
     const float closing = handle->OpenDuration;
     DialogMgr::Instance().HideDialog(name);
     Advance(closing + 0.1);
     if (DialogMgr::Instance().IsShowDialog(name)) Fail(label + ": still open after closing");
-    out << label << ": opened and closed (" << style << ", " << nodes << " nodes)\n";
+    out << label << ": opened and closed (" << style << ", " << nodes << " nodes)"
+        << (variant.empty() ? "" : " as " + variant) << "\n";
   }
 
   /// The red packet of every kind, past the close button's delay, and the prize dialog without and
@@ -134,7 +135,7 @@ struct Gallery {
                                     RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
                                     RewardLocation::消除奖励};
     for (RewardLocation kind : kinds) {
-      ShowSkin(DialogName::DialogRed, {kind}, "DialogRed-" + std::string(RewardLocationName(kind)), 3.1);
+      ShowSkin(DialogName::DialogRed, {kind}, std::string(RewardLocationName(kind)), 3.1);
     }
     DataManager& data = DataManager::Instance();
     const CommConfigBean held = data.CommConfig();
@@ -149,7 +150,7 @@ struct Gallery {
       const float bgY = ratio == 0 ? DialogGetPrize::kPlainBgY : DialogGetPrize::kNativeBgY;
       ShowSkin(DialogName::DialogGetPrize,
                {engine::Decimal::FromScaled(12349, 1), RewardLocation::悬浮奖励, false},
-               ratio == 0 ? "DialogGetPrize" : "DialogGetPrize-native", 0.2, [this, bgY](DialogBase& d) {
+               ratio == 0 ? "" : "native", 0.2, [this, bgY](DialogBase& d) {
                  auto& prize = static_cast<DialogGetPrize&>(d);
                  if (prize.Bg == nullptr || std::abs(prize.Bg->anchoredPosition().y - bgY) > 0.01f)
                    Fail("DialogGetPrize: the panel is not at its height for the advert");
