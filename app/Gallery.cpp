@@ -9,13 +9,18 @@
 #include <sstream>
 #include <vector>
 
+#include "economy/DataManager.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Decimal.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/views/DialogBase.h"
 #include "framework/views/DialogMgr.h"
 #include "framework/views/DialogShowStyle.h"
+#include "game/GameMgr.h"
+#include "game/ads/RewardLocation.h"
+#include "game/dialogs/DialogGetPrize.h"
 
 namespace candrel {
 namespace {
@@ -88,15 +93,18 @@ struct Gallery {
     return moving;
   }
 
-  void ShowSkin(DialogName name) {
+  /// Opens `name` with `args`, lets it settle for `settle` seconds past its opening, checks it,
+  /// saves it as <name>[-<variant>].png and closes it; `check` adds the variant's own checks.
+  void ShowSkin(DialogName name, ViewArgs args = {}, const std::string& variant = {}, double settle = 0,
+                const std::function<void(DialogBase&)>& check = {}) {
     const std::string label(NameOf(name));
-    DialogBase* dialog = DialogMgr::Instance().ShowDialog(name);
+    DialogBase* dialog = DialogMgr::Instance().ShowDialog(name, std::move(args));
     if (dialog == nullptr) {
       Fail(label + ": does not open (no view class, or a broken skin: see the log)");
       return;
     }
     engine::Handle<DialogBase> handle(dialog);
-    Advance(dialog->OpenDuration + 0.1);
+    Advance(dialog->OpenDuration + 0.1 + settle);
     if (!handle || !DialogMgr::Instance().IsShowDialog(name)) {
       Fail(label + ": closed by itself");
       return;
@@ -104,13 +112,53 @@ struct Gallery {
     const size_t nodes = handle->transList.size();
     if (!AtRest(*handle)) Fail(label + ": has not come to rest after opening");
     CheckLayout(*handle);
-    Shot(label + ".png");
+    if (check) check(*handle);
+    Shot(label + (variant.empty() ? "" : "-" + variant) + ".png");
     const std::string style(NameOf(handle->dialogShowStyle));
     const float closing = handle->OpenDuration;
     DialogMgr::Instance().HideDialog(name);
     Advance(closing + 0.1);
     if (DialogMgr::Instance().IsShowDialog(name)) Fail(label + ": still open after closing");
-    out << label << ": opened and closed (" << style << ", " << nodes << " nodes)\n";
+    out << label << ": opened and closed (" << style << ", " << nodes << " nodes)"
+        << (variant.empty() ? "" : " as " + variant) << "\n";
+  }
+
+  /// The red packet of every kind, past the close button's delay, and the prize dialog without and
+  /// with the native advert, outside the tutorial so that they show as a player meets them.
+  void ShowRewardDialogs() {
+    GameMgr& game = GameMgr::Instance();
+    const bool guide = game.IsGuide;
+    const int step = game.GuideStep();
+    game.IsGuide = false;
+    game.SetGuideStep(13);
+    const RewardLocation kinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
+                                    RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
+                                    RewardLocation::消除奖励};
+    for (RewardLocation kind : kinds) {
+      ShowSkin(DialogName::DialogRed, {kind}, std::string(RewardLocationName(kind)), 3.1);
+    }
+    DataManager& data = DataManager::Instance();
+    const CommConfigBean held = data.CommConfig();
+    for (const int ratio : {0, 100}) {
+      CommConfigBean config = held;
+      auto section = config.Redpack_Section ? std::make_shared<CommRedpack_Section>(*config.Redpack_Section)
+                                            : std::make_shared<CommRedpack_Section>();
+      section->native_ad_ratio = ratio;
+      section->inter_ad_ratio_getreward = 0;
+      config.Redpack_Section = std::move(section);
+      data.SetCommConfig(std::move(config));
+      const float bgY = ratio == 0 ? DialogGetPrize::kPlainBgY : DialogGetPrize::kNativeBgY;
+      ShowSkin(DialogName::DialogGetPrize,
+               {engine::Decimal::FromScaled(12349, 1), RewardLocation::悬浮奖励, false},
+               ratio == 0 ? "" : "native", 0.2, [this, bgY](DialogBase& d) {
+                 auto& prize = static_cast<DialogGetPrize&>(d);
+                 if (prize.Bg == nullptr || std::abs(prize.Bg->anchoredPosition().y - bgY) > 0.01f)
+                   Fail("DialogGetPrize: the panel is not at its height for the advert");
+               });
+    }
+    data.SetCommConfig(held);
+    game.IsGuide = guide;
+    game.SetGuideStep(step);
   }
 
   void ShowStyle(DialogShowStyle style) {
@@ -166,8 +214,10 @@ int RunGallery(engine::Engine& engine, float step, const GalleryHooks& hooks, st
       g.Fail("Dialog/" + name + ".json: no dialog is named " + name);
       continue;
     }
+    if (*parsed == DialogName::DialogRed || *parsed == DialogName::DialogGetPrize) continue;  // below
     g.ShowSkin(*parsed);
   }
+  g.ShowRewardDialogs();
   for (int s = 0; s < kDialogShowStyleCount; ++s) g.ShowStyle(static_cast<DialogShowStyle>(s));
   g.out << "gallery: " << names.size() << " skins, " << kDialogShowStyleCount << " show styles, "
         << g.failures << " failed checks\n";

@@ -2,6 +2,8 @@
 
 #include "engine/data/Resources.h"
 #include "game/dialogs/DialogGM.h"
+#include "game/dialogs/DialogGetPrize.h"
+#include "game/dialogs/DialogRed.h"
 #include "game/dialogs/DialogRequest.h"
 #include "game/dialogs/DialogSetting.h"
 #include "game/dialogs/DialogUpdate.h"
@@ -15,6 +17,8 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRequest>();
   registry.Register<DialogGM>();
   registry.Register<UpdateDownload>();
+  registry.Register<DialogRed>();
+  registry.Register<DialogGetPrize>();
 }
 
 }  // namespace candrel

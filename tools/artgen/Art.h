@@ -90,4 +90,15 @@ Image CloseButton(bool pressed);
 Image WaitSpinner();
 Image NoNetwork();
 
+// Red packet dialogs: the packet fronts, the open seal (with the video badge or without), the video
+// mark, and the prize dialog's frame, glow, coin pile and button.
+enum class RedFront { kSuper, kLarge, kOrdinary };
+Image RedPacketFront(RedFront kind);
+Image RedOpenButton(bool video);
+Image VideoMark(int size);
+Image PrizeFrame();
+Image PrizeGlow();
+Image CoinPile();
+Image PrizeButton(bool pressed);
+
 }  // namespace candrel::artgen

@@ -61,6 +61,17 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/btn_close_pressed", [] { return CloseButton(true); });
   add("Sprites/Dialog/spinner", WaitSpinner);
   add("Sprites/Dialog/no_network", NoNetwork);
+  add("Sprites/Dialog/Red/img_red_super", [] { return RedPacketFront(RedFront::kSuper); });
+  add("Sprites/Dialog/Red/img_red_large", [] { return RedPacketFront(RedFront::kLarge); });
+  add("Sprites/Dialog/Red/img_red_ordinary", [] { return RedPacketFront(RedFront::kOrdinary); });
+  add("Sprites/Dialog/Red/ic_red_open_1", [] { return RedOpenButton(false); });
+  add("Sprites/Dialog/Red/ic_red_open_2", [] { return RedOpenButton(true); });
+  add("Sprites/Dialog/Red/video_icon", [] { return VideoMark(84); });
+  add("Sprites/Dialog/Red/prize_frame", PrizeFrame);
+  add("Sprites/Dialog/Red/prize_glow", PrizeGlow);
+  add("Sprites/Dialog/Red/coins", CoinPile);
+  add("Sprites/Dialog/Red/btn_getprize", [] { return PrizeButton(false); });
+  add("Sprites/Dialog/Red/btn_getprize_pressed", [] { return PrizeButton(true); });
 
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
   add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });

@@ -1,4 +1,4 @@
-#include "board/model/GameUtils.h"
+#include "framework/util/GameUtils.h"
 
 #include "engine/core/Engine.h"
 #include "framework/singletons/ProcessState.h"
