@@ -89,5 +89,6 @@ Image DialogButton(uint32_t colour, bool pressed);
 Image CloseButton(bool pressed);
 Image WaitSpinner();
 Image NoNetwork();
+Image LoadingTitle();
 
 }  // namespace candrel::artgen

@@ -61,6 +61,7 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/btn_close_pressed", [] { return CloseButton(true); });
   add("Sprites/Dialog/spinner", WaitSpinner);
   add("Sprites/Dialog/no_network", NoNetwork);
+  add("Sprites/Loading/title", LoadingTitle);
 
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
   add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });
