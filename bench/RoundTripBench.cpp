@@ -78,7 +78,9 @@ void BM_LoginAndReadsRoundTrip(benchmark::State& state) {
         break;
       }
       state.PauseTiming();
-      while (canvas->childCount() > 0) engine.DestroyImmediate(canvas->GetChild(0));
+      // The battle view the configuration brought (the canvas also holds the view layers).
+      for (const char* made : {"CombatScene", "FullScreenAnim"})
+        if (engine::Node* n = canvas->Find(made)) engine.DestroyImmediate(n);
       state.ResumeTiming();
     }
   }
