@@ -10,8 +10,8 @@ const std::vector<fs::path>& StartFiles() {
   // In the order StartGame reads them: the remote configuration, the board and battle scenes, then
   // the board's settings and the level every run starts on (past the tutorial: level 2's document).
   static const std::vector<fs::path> files = {
-      "server/commonconfig.json", "Scenes/Game.json", "Scenes/Battle.json",
-      "game_configuration.json",  "Levels/2.json",
+      "server/commonconfig.json", "Scenes/Game.json", "Anim/CombatScene.json",
+      "Panel/PanelLoading.json",  "game_configuration.json", "Levels/2.json",
   };
   return files;
 }

@@ -13,7 +13,10 @@
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/bus/MsgNameDefine.h"
+#include "framework/views/DialogBase.h"
+#include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
 
 namespace candrel {
@@ -30,7 +33,8 @@ HeadlessBot::HeadlessBot(engine::Engine& engine, GameScene& scene, uint64_t seed
     : engine_(engine),
       scene_(scene),
       random_(seed ^ 0x9e3779b97f4a7c15ULL),
-      nextTap_(engine.time().time + 0.5) {
+      nextTap_(engine.time().time + 0.5),
+      startedAt_(engine.time().time) {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_SKILL_TO_STACK, &HeadlessBot::OnSkill);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ON_GAME_WIN, &HeadlessBot::OnWin);
 }
@@ -116,13 +120,48 @@ bool HeadlessBot::TapSomething() {
   return true;
 }
 
+bool HeadlessBot::PressButton(engine::Engine& engine, const engine::Node* button) {
+  if (button == nullptr || !button->activeInHierarchy()) return false;
+  const engine::UiFrame frame = engine::UiFrameOf(*button);
+  const engine::UiRect r = engine::TransformRect(frame.toCanvas, frame.local);
+  const engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  engine.input().Push({engine::PointerPhase::Down, centre, 0});
+  engine.input().Push({engine::PointerPhase::Up, centre, 0});
+  return true;
+}
+
+engine::Node* HeadlessBot::ConsentButton() {
+  DialogBase* consent = DialogMgr::Instance().Get(DialogName::DialogRequest);
+  if (consent == nullptr || !consent->node()->activeInHierarchy()) return nullptr;
+  for (engine::Node* n : consent->transList)
+    if (n->name() == "Btn_Yes") return n;
+  return nullptr;
+}
+
+bool HeadlessBot::Loading() {
+  if (scene_.gameStarted) {
+    if (loadingSeconds_ < 0) {
+      loadingSeconds_ = engine_.time().time - startedAt_;
+      nextTap_ = engine_.time().time + 0.5;
+    }
+    return false;
+  }
+  // Once per second at most, so a press the dialog's opening swallows is simply tried again.
+  const int frame = static_cast<int>(engine_.time().frameCount);
+  if (consentFrame_ < 0 || frame - consentFrame_ >= 60)
+    if (PressButton(engine_, ConsentButton())) consentFrame_ = frame;
+  return true;
+}
+
 void HeadlessBot::BeforeFrame() {
+  if (Loading()) return;
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
   if (TapSomething()) ++taps_;
 }
 
 void HeadlessBot::AfterFrame() {
+  if (!scene_.gameStarted) return;
   if (scene_.suggestedMatch && !hintShowing_) ++hints_;
   hintShowing_ = scene_.suggestedMatch;
   const auto& tips = LogicTips::Shown();
@@ -154,6 +193,7 @@ const Booster* HeadlessBot::BoosterIn(int idx) const {
 std::string HeadlessBot::Summary() const {
   std::ostringstream out;
   out << "seconds: " << engine_.time().time << "\n";
+  out << "loading: " << loadingSeconds_ << " game seconds until the board started\n";
   out << "moves: " << taps_ << " (booster taps " << boosterTaps_ << ", moves left " << scene_.currentLimit
       << ")\n";
   out << "tiles cleared:";

@@ -1,6 +1,7 @@
 #pragma once
-// A player for headless runs: every half second of game time it taps a playable group (now and then
-// a booster instead) through the real input path, and it keeps the figures of the run.
+// A player for headless runs: it waits out the loading bar, gives the first run's consent by pressing
+// the consent dialog's agree button, then every half second of game time it taps a playable group
+// (now and then a booster instead) through the real input path, and it keeps the figures of the run.
 
 #include <cstdint>
 #include <map>
@@ -32,17 +33,30 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// Called once per frame after the engine ticked.
   void AfterFrame();
   std::string Summary() const;
+  /// Game seconds from the bot's start until the board started; negative while it has not.
+  double loadingSeconds() const { return loadingSeconds_; }
+
+  /// Presses and releases the pointer at the centre of the UI node `button`, as a finger would;
+  /// false when it is not on show.
+  static bool PressButton(engine::Engine& engine, const engine::Node* button);
+  /// The consent dialog's agree button when the dialog is on show, else null.
+  static engine::Node* ConsentButton();
 
  private:
   void OnSkill(const ParamList& args);
   void OnWin(const ParamList& args);
   bool TapSomething();
+  /// Before the board has started: gives the consent when it is asked. False once the board plays.
+  bool Loading();
   void Tap(int idx);
 
   engine::Engine& engine_;
   GameScene& scene_;
   engine::Random random_;
   double nextTap_ = 0.5;
+  double startedAt_ = 0;
+  double loadingSeconds_ = -1;
+  int consentFrame_ = -1;  // the frame the consent was last pressed in
   int taps_ = 0;
   int boosterTaps_ = 0;
   int combinations_ = 0;

@@ -5,6 +5,7 @@
 #include "board/model/Level.h"
 #include "framework/FrameworkRegistry.h"
 #include "game/dialogs/GameDialogs.h"
+#include "game/startup/StartupViews.h"
 
 namespace candrel {
 
@@ -13,6 +14,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
   RegisterBoardComponents(registry);
   RegisterBattleComponents(registry);
   RegisterGameDialogs(registry);
+  RegisterStartupViews(registry);
   RegisterBoardRecords();
 }
 

@@ -27,13 +27,14 @@
 #include "app/Gallery.h"
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
+#include "app/LocalServer.h"
 #include "app/NextLevelOnWin.h"
 #include "app/RegisterGame.h"
-#include "app/ServerLaunch.h"
 #include "app/SettingsFiles.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "battle/display/BloodSlider.h"
+#include "battle/display/FullScreenAnim.h"
 #include "battle/skills/SkillEffect.h"
 #include "board/boosters/Booster.h"
 #include "board/dressing/BgManager.h"
@@ -45,7 +46,6 @@
 #include "economy/DataManager.h"
 #include "economy/DotBindings.h"
 #include "economy/LoginManager.h"
-#include "economy/TimeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
@@ -67,7 +67,7 @@
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
 #include "game/dialogs/DialogGM.h"
-#include "game/dialogs/UpdateDownload.h"
+#include "game/startup/Main.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopDevice.h"
 #include "platform/desktop/DesktopBridge.h"
@@ -181,10 +181,19 @@ void PrintStats(const candrel::FrameStats& frames) {
 /// The game server a run talks to: the settings read, the local server started unless another is
 /// named, and the engine's HTTP client.
 struct ServerLink {
-  candrel::ServerLaunch launch;  // outlives the engine, so its requests end before the server stops
+  candrel::LocalServer launch;  // outlives the engine, so its requests end before the server stops
   platform::CurlHttpClient* http = nullptr;
   std::string url;
+  bool localServer = false;  // the server in use runs on this machine
 };
+
+/// Whether `url` names a server on this machine.
+bool IsLoopbackUrl(const std::string& url) {
+  for (const char* prefix : {"http://127.", "https://127.", "http://localhost", "https://localhost",
+                             "http://[::1]", "https://[::1]"})
+    if (url.rfind(prefix, 0) == 0) return true;
+  return false;
+}
 
 /// Reads the deployment settings and starts the local server unless they name another; gives the
 /// engine its HTTP client and user data folder. False (reported) when the settings or the server are
@@ -214,6 +223,7 @@ bool PrepareServer(const Options& o, const std::filesystem::path& profile,
     game.server_url = link.launch.LocalServerUrl();
   }
   link.url = game.server_url;
+  link.localServer = IsLoopbackUrl(link.url);
   if (error = candrel::Config::Instance().SetSettings(std::move(game)); !error.empty()) {
     std::fprintf(stderr, "candrel: %s\n", error.c_str());
     return false;
@@ -246,32 +256,28 @@ std::unique_ptr<platform::DesktopBridge> MakeDesktopBridge(const std::string& de
                                       {}});
 }
 
-/// The server's client and clock in `engine`, pointed at the server in use; then the login and the
-/// start-up reads. False (reported) when the server cannot be reached or refuses.
-bool ConnectServer(engine::Engine& engine, ServerLink& link) {
+/// The server's client in `engine`, pointed at the server in use, and the advert manager (started by
+/// the loading chain once the saved records are in). False (reported) when the server's settings are
+/// unusable.
+bool ConnectServer(engine::Engine& engine) {
   engine::Node* net = engine.CreateNode("Server");
+  engine.DontDestroyOnLoad(net);
   auto* client = net->AddComponent<candrel::CommHttpClient>();
-  std::string error = candrel::Config::Instance().ApplyServer(*client);
-  if (error.empty() && link.launch.Connect(*link.http, link.url, error)) {
-    // The clock starts from the server's time read just now.
-    net->AddComponent<candrel::TimeManager>()->SetServerDateFetch(
-        [time = link.launch.ServerTimeAtConnect()](const candrel::TimeManager::ServerDateAnswer& answer) {
-          answer(time);
-        });
-    // Adverts, once the saved records are there (the daily cap reads them); the SDK's callbacks
-    // reach the game through the main thread's queue.
-    engine::Node* ads = engine.CreateNode("AdManager");
-    engine.DontDestroyOnLoad(ads);
-    ads->AddComponent<candrel::ThreadManager>();
-    ads->AddComponent<candrel::AdManager>()->Init(candrel::SdkManager::Instance().getChannel());
-    return true;
+  if (std::string error = candrel::Config::Instance().ApplyServer(*client); !error.empty()) {
+    std::fprintf(stderr, "candrel: %s\n", error.c_str());
+    return false;
   }
-  std::fprintf(stderr, "candrel: %s\n", error.c_str());
-  return false;
+  // The SDK's callbacks reach the game through the main thread's queue.
+  engine::Node* ads = engine.CreateNode("AdManager");
+  engine.DontDestroyOnLoad(ads);
+  ads->AddComponent<candrel::ThreadManager>();
+  ads->AddComponent<candrel::AdManager>();
+  return true;
 }
 
-/// Builds the game in `engine` and starts the board; null (reported) when it cannot.
-candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLink& link) {
+/// Builds the game in `engine`: the board scene (set up later, on "MSG_GAME_INIT"), then the start-up
+/// behaviour, which shows the loading panel and runs the login chain. Null (reported) when it cannot.
+candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
   candrel::RegisterGame(engine.components());
   // A broken shipped table cannot be played around: say which cell and quit.
   candrel::TemplateMgr::SetFatalTableErrorHandler([](const candrel::TableLoadError& e) {
@@ -283,14 +289,12 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
   candrel::InstallDotBindings();
   candrel::DotManager::Instance().SetChannel(candrel::SdkManager::Instance().getChannel());
   candrel::StartDotServices();
-  candrel::DotManager::Instance().autoTrack();
-  // The configuration and the player's saved progress come from the game server.
-  if (!ConnectServer(engine, link)) return nullptr;
+  if (!ConnectServer(engine)) return nullptr;
   // The texts of banners and labels; without the workbook (logged) they stay blank.
   candrel::LanguageUtil::ReadData();
-  // Every run starts past the tutorial, on the level the player's saved progress names.
+  // Every run starts past the tutorial (the step the hand-over to the main screen reads), on the level
+  // the player's saved progress names.
   candrel::GameMgr::Instance().SetGuideStep(9);
-  candrel::GameMgr::Instance().InitGuide();
   // Dialogs that dim nothing during the tutorial ask the game's tutorial flag.
   candrel::DialogMgr::Instance().SetGuideCheck([] { return candrel::GameMgr::Instance().IsGuide; });
 
@@ -299,18 +303,9 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
     std::fprintf(stderr, "candrel: cannot load the game scene from %s\n", o.data.string().c_str());
     return nullptr;
   }
-  engine::Node* board = engine.Instantiate(*prefab->root)->Find("Board");
-  // The battle strip above the board, with its full-screen banners and skill cards.
-  auto battle = engine.resources().LoadPrefab("Scenes/Battle");
-  if (!battle) {
-    std::fprintf(stderr, "candrel: cannot load the battle scene from %s\n", o.data.string().c_str());
-    return nullptr;
-  }
-  engine.Instantiate(*battle->root)->AddComponent<candrel::NextLevelOnWin>();
-  // The update package's download, started from the update dialog.
-  engine::Node* updates = engine.CreateNode("UpdateDownload");
-  engine.DontDestroyOnLoad(updates);
-  updates->AddComponent<candrel::UpdateDownload>();
+  engine::Node* game = engine.Instantiate(*prefab->root);
+  engine::Node* board = game->Find("Board");
+  game->AddComponent<candrel::NextLevelOnWin>();
   // The developer panel (F12 in the window) exists in every build but a release one.
   candrel::DialogGM::SetAllowed(!kReleaseBuild);
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;
@@ -318,13 +313,36 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
     std::fprintf(stderr, "candrel: the game scene has no board\n");
     return nullptr;
   }
-  engine.Tick(0);  // the scene starts and registers its messages
-  candrel::MsgDispatcher::SendMsg("candrel", candrel::MsgNameDefine::MSG_GAME_INIT);
-  if (!scene->gameStarted) {
-    std::fprintf(stderr, "candrel: the board could not be set up\n");
-    return nullptr;
-  }
+  engine::Node* main = engine.CreateNode("Main");
+  engine.DontDestroyOnLoad(main);
+  main->AddComponent<candrel::Main>();
+  engine.Tick(0);  // the scenes start: the board registers its messages, the loading panel shows
   return scene;
+}
+
+/// Runs frames until the board has started, giving the first run's consent on the way; false
+/// (reported) when it has not after a minute of game time.
+bool FinishLoading(engine::Engine& engine, platform::CurlHttpClient& http, const candrel::GameScene& scene);
+
+/// One frame of a run that must repeat exactly: the tick, then every request in flight is awaited
+/// (for at most a few seconds of wall time), so each answer lands in the next frame whatever the
+/// machine's speed.
+void SteadyTick(engine::Engine& engine, platform::CurlHttpClient& http) {
+  engine.Tick(kStep);
+  if (!http.FinishTransfers(5.0))
+    engine::LogWarning("candrel: the game server left requests unanswered for 5 s");
+}
+
+bool FinishLoading(engine::Engine& engine, platform::CurlHttpClient& http, const candrel::GameScene& scene) {
+  for (int frame = 0; !scene.gameStarted; ++frame) {
+    if (frame >= 3600) {
+      std::fprintf(stderr, "candrel: the game did not get through loading in a minute\n");
+      return false;
+    }
+    if (frame % 60 == 0) candrel::HeadlessBot::PressButton(engine, candrel::HeadlessBot::ConsentButton());
+    SteadyTick(engine, http);
+  }
+  return true;
 }
 
 int RunHeadless(const Options& o) {
@@ -337,25 +355,30 @@ int RunHeadless(const Options& o) {
   engine::Engine engine(std::move(settings));
   // The tap guard reads device time: it moves with the game.
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
-  candrel::GameScene* scene = StartGame(engine, o, link);
+  candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
-  const int startLevel = candrel::DataManager::Instance().CurrentLevel();
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
   candrel::FrameStats stats(o.stats);
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
+  int startLevel = -1;  // the saved level, once the board has started on it
   const std::clock_t cpuStart = std::clock();
   for (int64_t f = 0; f < frames; ++f) {
     if (bot) bot->BeforeFrame();
     stats.Begin(candrel::FrameStats::kTick);
-    engine.Tick(kStep);
+    SteadyTick(engine, *link.http);
     stats.End(candrel::FrameStats::kTick);
     stats.EndFrame();
     if (bot) bot->AfterFrame();
+    if (startLevel < 0 && scene->gameStarted) startLevel = candrel::DataManager::Instance().CurrentLevel();
   }
   const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
-  std::printf("level: started at %d, now %d\n", startLevel, candrel::DataManager::Instance().CurrentLevel());
+  if (startLevel < 0)
+    std::printf("level: the board did not start\n");
+  else
+    std::printf("level: started at %d, now %d\n", startLevel,
+                candrel::DataManager::Instance().CurrentLevel());
   link.launch.Drain(engine, *link.http);
   PrintStats(stats);
   if (o.report)
@@ -394,7 +417,8 @@ std::string BattleFacts(const platform::SdlWindow& window) {
       << ", \"enemyMaxHp\": " << (enemy != nullptr ? enemy->MaxHp() : 0)
       << ", \"enemyFill\": " << (bar != nullptr ? bar->Percentage() : 0) << ", \"enemyBar\": "
       << WindowRect(window, bar != nullptr && bar->ImgBlood() != nullptr ? bar->ImgBlood()->node() : nullptr);
-  const engine::Node* card = engine::Engine::Current()->Find("Battle/FullScreenAnim/SkillCardAnim");
+  const auto* overlay = engine::Engine::Current()->FindObjectOfType<candrel::FullScreenAnim>(true);
+  const engine::Node* card = overlay != nullptr ? overlay->node()->Find("SkillCardAnim") : nullptr;
   const auto* cardAnim = card != nullptr ? card->GetComponent<engine::SkeletonAnimation>() : nullptr;
   const auto track = cardAnim != nullptr && card->activeInHierarchy() ? cardAnim->GetCurrent(0) : nullptr;
   out << ", \"card\": \"" << (track ? track->animationName() : "")
@@ -402,7 +426,7 @@ std::string BattleFacts(const platform::SdlWindow& window) {
       << ", \"cardRect\": " << WindowRect(window, track ? card : nullptr)
       << ", \"cardLabel\": " << LabelText(card);
   // The level banner (start or won) on show, how far into its play, and its label.
-  const engine::Node* banner = engine::Engine::Current()->Find("Battle/FullScreenAnim/MissionAnim");
+  const engine::Node* banner = overlay != nullptr ? overlay->node()->Find("MissionAnim") : nullptr;
   const auto* bannerAnim = banner != nullptr ? banner->GetComponent<engine::SkeletonAnimation>() : nullptr;
   const auto played =
       bannerAnim != nullptr && banner->activeInHierarchy() ? bannerAnim->GetCurrent(0) : nullptr;
@@ -506,7 +530,7 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
   if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
   engine::Engine engine(std::move(settings));  // a fake device: the clock moves with the game
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
-  candrel::GameScene* scene = StartGame(engine, o, link);
+  candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   candrel::FrameStats stats(o.stats);
@@ -544,7 +568,7 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
     if (quit) break;
     if (bot) bot->BeforeFrame();
     stats.Begin(candrel::FrameStats::kTick);
-    engine.Tick(kStep);
+    SteadyTick(engine, *link.http);
     stats.End(candrel::FrameStats::kTick);
     if (bot) bot->AfterFrame();
     stats.Begin(candrel::FrameStats::kDraw);
@@ -561,7 +585,9 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   engine::EngineSettings settings;
   settings.dataRoot = o.data;
   settings.seed = o.seed;
-  settings.device = std::make_unique<platform::DesktopDevice>();
+  auto device = std::make_unique<platform::DesktopDevice>();
+  platform::DesktopDevice* desktop = device.get();
+  settings.device = std::move(device);
   settings.textMeasurer = window->MakeTextMeasurer();
   std::string audioError;
   if (auto audio = platform::SdlAudio::Open(o.data, audioError)) {
@@ -573,6 +599,8 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   ServerLink link;
   const std::filesystem::path profile = o.profile.empty() ? candrel::UserDataFolder() : o.profile;
   if (!PrepareServer(o, profile, std::nullopt, settings, link)) return 1;
+  desktop->SetServerIsLocal(link.localServer);
+  desktop->SetForceOffline(candrel::Config::Instance().Settings().network.force_offline);
   settings.nativeBridge = MakeDesktopBridge(settings.device->DeviceId());
   // Adverts come from a simulated mediation service: loads take time and may fail, and its videos
   // play as an overlay above the game.
@@ -589,7 +617,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     platform::SdlWindow& window;
     ~OverlayScope() { window.SetOverlay(nullptr); }
   } overlayScope{*window};
-  candrel::GameScene* scene = StartGame(engine, o, link);
+  candrel::GameScene* scene = StartGame(engine, o);
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   if (o.bot) bot = std::make_unique<candrel::HeadlessBot>(engine, *scene, o.seed);
@@ -604,8 +632,10 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   struct QuitHandlerScope {
     ~QuitHandlerScope() { candrel::ApplicationQuit::SetHandler({}); }
   } quitHandlerScope;
-  window->SetKeyHandler([](const std::string& key) {
+  // F12: the developer panel; F9: the network on and off, to try the no-network blocker.
+  window->SetKeyHandler([desktop](const std::string& key) {
     if (key == "F12") candrel::DialogGM::Toggle();
+    if (key == "F9") desktop->SetForceOffline(!desktop->forceOffline());
   });
   while (!quitRequested && window->PumpEvents(engine)) {
     const Uint64 now = SDL_GetTicks64();
@@ -647,7 +677,8 @@ int RunGalleryMode(const Options& o, std::unique_ptr<platform::SdlWindow> window
   if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
   engine::Engine engine(std::move(settings));
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());
-  if (StartGame(engine, o, link) == nullptr) return 1;
+  candrel::GameScene* scene = StartGame(engine, o);
+  if (scene == nullptr || !FinishLoading(engine, *link.http, *scene)) return 1;
   candrel::GalleryHooks hooks;
   const std::filesystem::path folder = o.galleryDir.empty() ? std::filesystem::path("gallery") : o.galleryDir;
   if (window) {

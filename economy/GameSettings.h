@@ -54,6 +54,12 @@ struct AnalyticsSettings {
 };
 ENGINE_JSON_RECORD(AnalyticsSettings, project_id, attribution_dev_key)
 
+/// How the game sees the device's network.
+struct NetworkSettings {
+  bool force_offline = false;  // the device reads as having no network (to try the no-network blocker)
+};
+ENGINE_JSON_RECORD(NetworkSettings, force_offline)
+
 struct GameSettings {
   ServerSettings release;      // the production server (saved switch ServerRelease on)
   ServerSettings test;         // the test server
@@ -68,9 +74,10 @@ struct GameSettings {
   AdSettings ads;
   NativeSettings native;
   AnalyticsSettings analytics;
+  NetworkSettings network;
 };
 ENGINE_JSON_RECORD(GameSettings, release, test, iv, package_id, support_email, user_agreement, privacy_policy,
-                   server_url, ads, native, analytics)
+                   server_url, ads, native, analytics, network)
 
 /// Empty when `url` is a usable base URL: http or https, a host, an optional port from 1 to 65535, an
 /// optional path, no user, query or fragment; plain http only for 127.0.0.1 and localhost. Otherwise

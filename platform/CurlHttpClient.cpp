@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -220,6 +221,19 @@ std::size_t CurlHttpClient::PendingCount() const {
 void CurlHttpClient::Wait(int milliseconds) {
   if (state_->multi == nullptr || state_->running.empty()) return;
   curl_multi_poll(state_->multi, nullptr, 0, milliseconds, nullptr);
+}
+
+bool CurlHttpClient::FinishTransfers(double timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (state_->multi != nullptr && !state_->running.empty()) {
+    int stillRunning = 0;
+    curl_multi_perform(state_->multi, &stillRunning);
+    state_->CollectFinished();
+    if (state_->running.empty()) break;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    curl_multi_poll(state_->multi, nullptr, 0, 10, nullptr);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -31,6 +31,10 @@ class CurlHttpClient : public engine::IHttpClient {
   /// Blocks for at most `milliseconds` until some transfer can make progress. For programs without a
   /// frame loop (tools, tests of the adapter); the game never calls it.
   void Wait(int milliseconds);
+  /// Blocks until every transfer started so far has finished, for at most `timeoutSeconds` of wall
+  /// time; their answers are then delivered by the next Poll. Runs that must repeat exactly call it
+  /// after each frame, so every answer lands in a fixed frame. False when some are still running.
+  bool FinishTransfers(double timeoutSeconds);
 
  private:
   struct State;

@@ -1,6 +1,10 @@
 #pragma once
 // The desktop's answers to the engine's device questions: the real clock, the design screen size
-// and a network that is there (the local game server runs on this machine).
+// and the network as the machine's interfaces show it. Some interface other than loopback that is up
+// and running with an IPv4 or IPv6 address reads as a local area network. A machine with none (a
+// build box, a container) still reads as reachable while the game server in use is on this machine,
+// so a game against its in-process server never blocks itself; otherwise it reads as not reachable.
+// Going offline can be forced (a setting, a key in the window) to try the no-network blocker.
 
 #include "engine/ports/Device.h"
 
@@ -18,9 +22,18 @@ class DesktopDevice : public engine::IDevice {
   std::string Language() const override { return "ChineseSimplified"; }
   int ScreenWidth() const override { return 1080; }
   int ScreenHeight() const override { return 1920; }
-  engine::NetworkReachability Reachability() const override {
-    return engine::NetworkReachability::ReachableViaLocalAreaNetwork;
-  }
+  engine::NetworkReachability Reachability() const override;
+
+  /// Whether the game server in use runs on this machine (loopback address).
+  void SetServerIsLocal(bool local) { serverIsLocal_ = local; }
+  void SetForceOffline(bool offline) { forceOffline_ = offline; }
+  bool forceOffline() const { return forceOffline_; }
+  /// Whether some interface other than loopback is up and running with an IPv4 or IPv6 address.
+  static bool HasOutsideInterface();
+
+ private:
+  bool serverIsLocal_ = false;
+  bool forceOffline_ = false;
 };
 
 }  // namespace platform

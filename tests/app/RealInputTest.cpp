@@ -45,8 +45,9 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   const std::string bin = CANDREL_BINARY, data = std::string(CANDREL_SOURCE_DIR) + "/data";
   const std::string cd = "cd '" + dir.path().string() + "' && ";
 
-  // The opening board of the seed, from a scripted run (the same layout as the real window).
-  std::ofstream(dir.path() / "start.txt") << "0 screenshot start.png\n0.05 quit\n";
+  // The opening board of the seed, from a scripted run (the same layout as the real window), past the
+  // loading bar and the first run's consent.
+  std::ofstream(dir.path() / "start.txt") << "4 click 370 725\n4.5 screenshot start.png\n4.55 quit\n";
   ASSERT_EQ(std::system((cd + "SDL_VIDEODRIVER=dummy '" + bin + "' --data '" + data +
                          "' --seed 3 --script start.txt > start.log 2>&1")
                             .c_str()),
@@ -62,9 +63,10 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   }
   ASSERT_GE(target, 0) << "the opening board has a pair";
 
-  // The real window: xdotool waits for it to map, then clicks the cell through the X server. The
-  // window maps before the game has built its scenes (slow under the sanitizers, on a loaded
-  // machine), and a click that lands before the board takes taps is not one, so it clicks again
+  // The real window: xdotool waits for it to map, then clicks through the X server: the consent
+  // dialog's agree button until the analytics log shows the agreement, then the cell. The window
+  // maps before the game has built its scenes (slow under the sanitizers, on a loaded machine), and
+  // a click that lands before the dialog or the board takes taps is not one, so it clicks again
   // every 0.3 s of real time until the run ends; any click that reaches the board clears tiles.
   const std::string click = std::to_string(static_cast<int>(start[target].x)) + " " +
                             std::to_string(static_cast<int>(start[target].y));
@@ -75,11 +77,14 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       cd +
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
       bin + "' --data '" + data +
-      "' --seed 3 --seconds 4 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
+      "' --seed 3 --seconds 10 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
       // Bounded: a game that ends before its window maps fails the run instead of hanging it.
       "wid=\\$(timeout 120 xdotool search --sync --name '^Candrel$' | head -n 1); "
-      "while kill -0 \\$pid 2>/dev/null; do xdotool mousemove --window \\$wid " +
-      click + " click 1 2>/dev/null; sleep 0.3; done; wait \\$pid\"";
+      "while kill -0 \\$pid 2>/dev/null; do "
+      "if grep -qs ysxy_agree profile/analytics.jsonl; then at='" +
+      click +
+      "'; else at='370 725'; fi; "
+      "xdotool mousemove --window \\$wid \\$at click 1 2>/dev/null; sleep 0.3; done; wait \\$pid\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::vector<Cell> end = ReadCells(dir.path() / "end.png.json");
   ASSERT_EQ(end.size(), 49u);

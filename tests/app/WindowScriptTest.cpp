@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +47,43 @@ class WindowScript : public testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
-  /// Runs the script with `seed`; `options` go to candrel too (e.g. "--window 540x1170").
+  /// The loading bar is full by 3.4 s on a first run; the consent dialog is then clicked through, and
+  /// the board has started by kBoardTime, where every script's own time starts.
+  static constexpr double kConsentTime = 4.0;
+  static constexpr double kBoardTime = 4.5;
+
+  /// Where the consent dialog's agree button is in a window of `options` ("--window WxH" or none).
+  static std::string ConsentClick(const std::string& options) {
+    int w = 540, h = 960;
+    if (const size_t at = options.find("--window "); at != std::string::npos)
+      std::sscanf(options.c_str() + at + 9, "%dx%d", &w, &h);
+    const double scale = std::min(w / 540.0, h / 960.0);
+    const int x = static_cast<int>((w - 540 * scale) / 2 + 370 * scale);
+    const int y = static_cast<int>((h - 960 * scale) / 2 + 725 * scale);
+    return std::to_string(x) + " " + std::to_string(y);
+  }
+
+  /// Runs the script with `seed` from the board's start: through the loading bar and the consent
+  /// first, then the script with its times counted from kBoardTime. `options` go to candrel too
+  /// (e.g. "--window 540x1170").
   int Run(uint64_t seed, const std::string& script, const std::string& options = "") {
+    std::ostringstream shifted;
+    shifted << kConsentTime << " click " << ConsentClick(options) << "\n";
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      double at = 0;
+      std::string rest;
+      if (!(words >> at)) continue;
+      std::getline(words, rest);
+      shifted << (at + kBoardTime) << rest << "\n";
+    }
+    return RunRaw(seed, shifted.str(), options);
+  }
+
+  /// Runs the script as it stands, from the launch.
+  int RunRaw(uint64_t seed, const std::string& script, const std::string& options = "") {
     const fs::path file = dir.path() / "script.txt";
     std::ofstream(file) << script;
     const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" +
@@ -605,7 +641,7 @@ TEST_F(WindowScript, ABadScriptIsRefusedWithItsLine) {
   // Each bad line sits on line 2, after a good one; the run stops before any window opens.
   for (const char* bad : {"0.1 jump 3", "0.1 tap foo", "0.1 tap 49", "0.1 tap -1", "0.1 tap 3 4",
                           "0.1 quit now", "-1 bot", "0.1 screenshot"}) {
-    EXPECT_NE(Run(1, std::string("0 screenshot a.png\n") + bad + "\n"), 0) << bad;
+    EXPECT_NE(RunRaw(1, std::string("0 screenshot a.png\n") + bad + "\n"), 0) << bad;
     std::ifstream in(dir.path() / "out.txt");
     const std::string out((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(out.find("script.txt:2:"), std::string::npos) << bad << ": " << out;
@@ -682,4 +718,32 @@ TEST_F(WindowScript, AClickOnTheBoardScreensButtonOpensADialogOverTheBoardAndIts
   EXPECT_FALSE(closed.buttons.contains("Btn_Close"));
   EXPECT_GT(CountPixels(dir.path() / "closed.png", boardBand, bright), before * 9 / 10)
       << "the board is lit again";
+}
+
+TEST_F(WindowScript, ALaunchFillsTheLoadingBarThenAsksForConsentAndTheBoardFollowsTheAgreement) {
+  ASSERT_EQ(RunRaw(4, "0.1 screenshot start.png\n1.6 screenshot mid.png\n" + std::to_string(kConsentTime) +
+                          " screenshot consent.png\n" + std::to_string(kConsentTime) + " click " +
+                          ConsentClick("") + "\n" + std::to_string(kBoardTime) + " screenshot board.png\n" +
+                          std::to_string(kBoardTime + 0.05) + " quit\n"),
+            0)
+      << "candrel failed";
+  // The bar's red fill over its dark track, near the start and past its middle.
+  const auto fill = [](const Uint8* p) { return p[0] > 200 && p[1] < 120 && p[2] < 100; };
+  const std::array<double, 4> bar{30, 735, 510, 765};
+  const int early = CountPixels(dir.path() / "start.png", bar, fill);
+  const int later = CountPixels(dir.path() / "mid.png", bar, fill);
+  EXPECT_LT(early, 1500) << "the bar starts almost empty";
+  EXPECT_GT(later, early + 3000) << "the bar fills";
+  EXPECT_TRUE(LoadUi(dir.path() / "start.png.json").dialogs.empty());
+
+  const UiFacts consent = LoadUi(dir.path() / "consent.png.json");
+  ASSERT_EQ(consent.dialogs, std::vector<std::string>{"DialogRequest"});
+  ASSERT_TRUE(consent.buttons.contains("Btn_Yes"));
+  EXPECT_EQ(ClickAt(consent.buttons.at("Btn_Yes")), ConsentClick("")) << "the script clicks the agree button";
+
+  const UiFacts board = LoadUi(dir.path() / "board.png.json");
+  EXPECT_TRUE(board.dialogs.empty()) << "the consent closed";
+  const Frame f = Load("board.png");
+  ASSERT_EQ(f.cells.size(), 49u);
+  EXPECT_GE(Looks(f).size(), 3u) << "the board's tiles are drawn";
 }

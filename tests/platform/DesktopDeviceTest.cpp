@@ -53,4 +53,27 @@ TEST(DesktopDevice, TheOffsetNowIsTheOffsetAtTheClocksInstant) {
   EXPECT_EQ(device.UtcOffsetSecondsAt(device.NowUnixMillis() / 1000), 8 * 3600);
 }
 
+TEST(DesktopDevice, TheNetworkIsReadFromTheInterfacesUnlessForcedOffOrTheServerIsLocal) {
+  using engine::NetworkReachability;
+  const NetworkReachability outside = platform::DesktopDevice::HasOutsideInterface()
+                                          ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                          : NetworkReachability::NotReachable;
+  struct Case {
+    bool serverIsLocal, forceOffline;
+    NetworkReachability expected;
+  };
+  const Case cases[] = {
+      {false, false, outside},
+      {true, false, NetworkReachability::ReachableViaLocalAreaNetwork},  // a build box with no network
+      {false, true, NetworkReachability::NotReachable},
+      {true, true, NetworkReachability::NotReachable},
+  };
+  for (const Case& c : cases) {
+    platform::DesktopDevice device;
+    device.SetServerIsLocal(c.serverIsLocal);
+    device.SetForceOffline(c.forceOffline);
+    EXPECT_EQ(device.Reachability(), c.expected) << "local " << c.serverIsLocal << ", off " << c.forceOffline;
+  }
+}
+
 }  // namespace

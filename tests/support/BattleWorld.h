@@ -1,6 +1,6 @@
 #pragma once
 // The shipped battle strip built from data/: the controller with the hero, the judge and the
-// level's enemy, optionally the full-screen overlay ("Scenes/Battle"), over the shipped tables and
+// level's enemy, optionally the full-screen overlay ("Anim/FullScreenAnim"), over the shipped tables and
 // the tests' own remote configuration. Time advances in fixed steps. Without the overlay a test answers the
 // skill cards itself (CardDesk).
 
@@ -79,16 +79,14 @@ class BattleWorld : public testsupport::World {
   explicit BattleWorld(Options options) : World(Setup(options)) {
     candrel::DataManager& data = candrel::DataManager::Instance();
     data.SetCurrentLevel(options.level);
-    if (options.overlay) {
-      if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle"))
-        root_ = engine().Instantiate(*prefab->root);
-    } else {
-      root_ = engine().CreateNode("Battle");
-      root_->AddComponent<engine::Canvas>();
-      root_->AddComponent<engine::RectTransform>();
-      if (auto prefab = engine().resources().LoadPrefab("Anim/CombatScene"))
+    root_ = engine().CreateNode("Battle");
+    root_->AddComponent<engine::Canvas>();
+    root_->AddComponent<engine::RectTransform>();
+    if (auto prefab = engine().resources().LoadPrefab("Anim/CombatScene"))
+      engine().Instantiate(*prefab->root, root_);
+    if (options.overlay)
+      if (auto prefab = engine().resources().LoadPrefab("Anim/FullScreenAnim"))
         engine().Instantiate(*prefab->root, root_);
-    }
     Step(0);  // the controller starts: hero restored, the level's enemy placed
   }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The whole game as the app starts it: the board scene ("Scenes/Game") and the battle strip with its
-// overlay ("Scenes/Battle", carrying the next-level link) built from data/, past the tutorial at
-// level 1, over the tests' own configuration. Board taps go through the real input path.
+// The whole game as the app starts it: the board scene ("Scenes/Game", carrying the next-level link)
+// and the battle strip with its overlay under the scene's canvas, as the loading chain makes it,
+// built from data/, past the tutorial at level 1, over the tests' own configuration. Board taps go
+// through the real input path.
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "app/NextLevelOnWin.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
+#include "game/startup/PanelLoading.h"
 #include "support/BoardWorld.h"
 #include "support/World.h"
 
@@ -29,10 +31,11 @@ class GameWorld : public World {
     candrel::GameMgr::Instance().InitGuide();
     data.SetCurrentLevel(1);
     engine::Node* board = nullptr;
-    if (auto prefab = engine().resources().LoadPrefab("Scenes/Game"))
+    if (auto prefab = engine().resources().LoadPrefab("Scenes/Game")) {
       board = engine().Instantiate(*prefab->root);
-    if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle"))
-      engine().Instantiate(*prefab->root)->AddComponent<candrel::NextLevelOnWin>();
+      board->AddComponent<candrel::NextLevelOnWin>();
+    }
+    candrel::PanelLoading::CreateBattleView();
     Step(0);  // the scenes start: the board registers its messages, the strip places its fighters
     combat_ = engine().FindObjectOfType<candrel::CombatControl>();
     if (board != nullptr && board->Find("Board") != nullptr)

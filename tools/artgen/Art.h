@@ -89,6 +89,7 @@ Image DialogButton(uint32_t colour, bool pressed);
 Image CloseButton(bool pressed);
 Image WaitSpinner();
 Image NoNetwork();
+Image LoadingTitle();
 
 // Red packet dialogs: the packet fronts, the open seal (with the video badge or without), the video
 // mark, and the prize dialog's frame, glow, coin pile and button.

@@ -72,6 +72,7 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/Red/coins", CoinPile);
   add("Sprites/Dialog/Red/btn_getprize", [] { return PrizeButton(false); });
   add("Sprites/Dialog/Red/btn_getprize_pressed", [] { return PrizeButton(true); });
+  add("Sprites/Loading/title", LoadingTitle);
 
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
   add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });

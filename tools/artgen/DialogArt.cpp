@@ -92,4 +92,25 @@ Image NoNetwork() {
   return img;
 }
 
+Image LoadingTitle() {
+  // A red packet with its gold clasp, tilted a little, coins around it.
+  Image img(560, 560);
+  const Vec2 c{280, 290};
+  const Sdf packet = Place(RoundRect({0, 0}, {150, 200}, 34), c, 1, -0.12f);
+  img.Shadow(packet, Black(0.3f), 14, {0, 10});
+  img.Fill(Offset(packet, 5), Solid(kInk));
+  img.Fill(packet,
+           Linear({0, 90}, {0, 490}, {{0, Hex(0xFF5A4A)}, {0.6f, Hex(0xE2302E)}, {1, Hex(0xB81E22)}}));
+  const Sdf flap = Intersect(packet, Place(Circle({0, -300}, 260), c, 1, -0.12f));
+  img.Fill(flap, Linear({0, 90}, {0, 260}, {{0, Hex(0xFF7A66)}, {1, Hex(0xE8443A)}}));
+  const Vec2 clasp = c + Rotate(Vec2{0, -48}, -0.12f);
+  Inked(img, Circle(clasp, 54), Lit(Hex(0xFFC531), clasp + Vec2{-16, -18}, 70), 4);
+  img.Fill(Circle(clasp, 30), Solid(Hex(0xE89A12)));
+  for (const Vec2 coin : {Vec2{96, 130}, Vec2{470, 170}, Vec2{450, 450}}) {
+    Inked(img, Circle(coin, 40), Lit(Hex(0xFFD54A), coin + Vec2{-12, -12}, 50), 4);
+    img.Fill(Ring(Circle(coin, 24), 4), Solid(Hex(0xE89A12)));
+  }
+  return img;
+}
+
 }  // namespace candrel::artgen

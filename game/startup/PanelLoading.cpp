@@ -1,0 +1,247 @@
+#include "game/startup/PanelLoading.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "economy/CommHttpManager.h"
+#include "economy/Config.h"
+#include "economy/DataManager.h"
+#include "economy/TimeManager.h"
+#include "economy/UserNetData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Json.h"
+#include "engine/data/Resources.h"
+#include "engine/text/StringFormat.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "framework/audio/SoundConst.h"
+#include "framework/audio/SoundManager.h"
+#include "framework/bus/MsgNameDefine.h"
+#include "framework/views/DialogMgr.h"
+#include "game/ads/AdManager.h"
+#include "game/startup/NetWorkeTemp.h"
+#include "server/records/CommConfigBean.h"
+#include "server/records/CommConfigWithDraw.h"
+#include "server/records/WithDraw.h"
+#include "services/DotManager.h"
+#include "services/SdkManager.h"
+
+namespace candrel {
+
+namespace {
+
+/// The server codes a failed login is reported with as they are.
+constexpr std::string_view kReportedCodes[] = {"10000003", "10000027", "10000025"};
+
+}  // namespace
+
+int PanelLoading::TargetFor(int steps) {
+  return maxs[static_cast<size_t>(std::clamp(steps, 0, static_cast<int>(maxs.size()) - 1))];
+}
+
+std::string PanelLoading::LoadFailCategory(std::string_view message, bool noNetworkOpen) {
+  const std::string_view piece = message.substr(0, message.find('_'));
+  for (std::string_view code : kReportedCodes)
+    if (piece == code) return std::string(code);
+  if (piece == "eee") return "Json错误";
+  if (noNetworkOpen) return "http";
+  if (piece == "http") return "网络错误";
+  return "null";
+}
+
+bool PanelLoading::CreateBattleView() {
+  engine::Engine* e = engine::Engine::Current();
+  engine::Node* canvas = e != nullptr ? e->Find("Canvas") : nullptr;
+  if (canvas == nullptr) {
+    engine::LogError("PanelLoading: the scene has no \"Canvas\" to put the battle under");
+    return false;
+  }
+  auto battle = e->resources().LoadPrefab(kBattleResource);
+  auto banners = e->resources().LoadPrefab(kBannerResource);
+  if (!battle || !banners) {
+    engine::LogError("PanelLoading: cannot load the battle view (" + std::string(kBattleResource) + ", " +
+                     std::string(kBannerResource) + ")");
+    return false;
+  }
+  engine::Node* combat = e->Instantiate(*battle->root, canvas);
+  combat->SetName(std::string(kBattleName));
+  ResetPlacement(combat);
+  ResetPlacement(e->Instantiate(*banners->root, canvas));
+  return true;
+}
+
+void PanelLoading::OnInitFront() {
+  PanelBase::OnInitFront();
+  type = PanelName::PanelLoading;
+}
+
+void PanelLoading::OnInitSkinFront() {
+  SetMainSkinPath(std::string(kSkin));
+}
+
+void PanelLoading::OnDynamicLoad() {
+  LoadSlider = FindComponent<engine::Slider>("LoadSlider");
+  SliderExplain = FindComponent<engine::Text>("SliderExplain");
+  Title = FindComponent<engine::Image>("Title");
+  if (LoadSlider != nullptr) {
+    LoadSlider->SetMinValue(0);
+    LoadSlider->SetMaxValue(100);
+  }
+}
+
+void PanelLoading::OnInit(const ViewArgs& args) {
+  PanelBase::OnInit(args);
+  InitData();
+}
+
+void PanelLoading::InitData() {
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_NETWORK_RETRY, &PanelLoading::OnRetryNetwork);
+  NetWorkeTemp::Instance().Init();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMuisc(SoundConst::kBoardMusic);
+  ShowProgress();
+  engine().routines().Start(this, BarRoutine());
+  StartLoad();
+}
+
+engine::Routine PanelLoading::BarRoutine() {
+  while (true) {
+    max = TargetFor(index);
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if (progress < max) ++progress;
+    ShowProgress();
+    if (progress >= 100) break;
+  }
+  Finish();
+}
+
+void PanelLoading::ShowProgress() {
+  if (LoadSlider != nullptr) LoadSlider->SetValue(static_cast<float>(progress));
+  if (SliderExplain != nullptr) SliderExplain->text = engine::StringFormat("{0}%", progress);
+}
+
+void PanelLoading::Finish() {
+  finished_ = true;
+  if (DataManager::Instance().IsFirstLogin()) {
+    DotManager::Instance().sendEvent("new_Reg", DottingType::Tga);
+    DialogMgr::Instance().ShowDialog(DialogName::DialogRequest);
+  } else {
+    MsgDispatcher::SendMsg(this, MsgNameDefine::GO_MAIN);
+  }
+}
+
+void PanelLoading::OnRetryNetwork(const ParamList&) {
+  StartLoad();
+}
+
+void PanelLoading::StartLoad() {
+  CommHttpManager::Instance().login(
+      [this](bool success, const std::string& message, std::optional<CommLoginResponse> record) {
+        OnLogin(success && record.has_value(), message);
+      },
+      this);
+}
+
+void PanelLoading::OnLogin(bool success, const std::string& message) {
+  if (!success) {
+    engine::JsonValue properties = engine::JsonValue::MakeObject();
+    properties.Set(
+        "Error", engine::JsonValue::MakeString(LoadFailCategory(message, NetWorkeTemp::Instance().IsOpen())));
+    DotManager::Instance().sendEvent("load_server_fail", DottingType::Tga, engine::WriteJson(properties));
+    engine::LogWarning("PanelLoading: the login failed (" + message + ")");
+    return;
+  }
+  DataManager& data = DataManager::Instance();
+  data.SetCallBackCount(data.CallBackCount() - 1);
+  ++index;
+  data.SetIsFirstLogin(data.UserInfo().is_register == 1);
+  // The clock is set from the server's time once the login is in.
+  if (TimeManager::Instance() == nullptr) {
+    engine::Node* clock = engine().CreateNode("TimeManager");
+    engine().DontDestroyOnLoad(clock);
+    clock->AddComponent<TimeManager>()->SetServerDateFetch([](const TimeManager::ServerDateAnswer& answer) {
+      CommHttpManager::Instance().GetServerDate(answer);
+    });
+  }
+  StartReads();
+}
+
+void PanelLoading::StepDone() {
+  ++index;
+}
+
+void PanelLoading::StartReads() {
+  CommHttpManager& calls = CommHttpManager::Instance();
+  engine::Handle<PanelLoading> self(this);
+  UserNetData::Instance().SendPendingUploads([self] {
+    if (self) self->ReadSavedRecords();
+  });
+  calls.getConfig<CommConfigWithDraw>(
+      Config::NEW_WITHDRAW,
+      [this](CommConfigWithDraw config) {
+        DataManager::Instance().SetCommWDConfig(std::move(config));
+        StepDone();
+      },
+      this);
+  calls.getConfig<CommConfigBean>(
+      Config::COMMONCONFIG,
+      [this](CommConfigBean config) {
+        DataManager::Instance().SetCommConfig(std::move(config));
+        CreateBattleView();
+        StepDone();
+      },
+      this);
+  calls.GetWithDrawList(
+      [this](bool success, const std::string&, std::optional<WithDrawListResponse> answer) {
+        if (success && answer && answer->GetUserWithdrawResp) {
+          DataManager& data = DataManager::Instance();
+          std::map<std::string, int>& counts = data.WithDrawCounts();
+          counts.clear();
+          int paid = 0;
+          for (const std::optional<WithDrawResp>& entry : *answer->GetUserWithdrawResp) {
+            if (!entry || entry->status != WithDrawResp::kStatusPaid) continue;
+            ++counts[entry->withdraw_value.ToString()];
+            ++paid;
+          }
+          data.SetWithdrawRecord(paid);
+        }
+        StepDone();
+      },
+      this);
+}
+
+void PanelLoading::ReadSavedRecords() {
+  CommHttpManager& calls = CommHttpManager::Instance();
+  calls.getUserData<UserNetInfo>(
+      Config::USER_INFO,
+      [this](bool, std::optional<UserNetInfo> record) {
+        UserNetData::Instance().SetUserNetInfo(std::move(record));
+        DataManager::Instance().SetStartDot(DataManager::Instance().UserInfo());
+        if (AdManager* ads = AdManager::Instance()) ads->Init(SdkManager::Instance().getChannel());
+        if (TimeManager* clock = TimeManager::Instance()) {
+          clock->GetLotteryAll(UserNetData::Instance().userNetInfo().lotteryAll);
+          clock->GetLotterySub();
+        }
+        StepDone();
+      },
+      this);
+  calls.getCacheData<UserCache0>(
+      Config::USER_TABLE0,
+      [this](bool, std::optional<UserCache0> record) {
+        UserNetData::Instance().SetUserCache0(std::move(record));
+        if (DataManager::Instance().IsFirstLogin())
+          UserNetData::Instance().SaveUserCache0("isContinueAdd", true);
+        StepDone();
+      },
+      this);
+  calls.getCacheData<UserCache21>(
+      Config::USER_TABLE21,
+      [this](bool, std::optional<UserCache21> record) {
+        UserNetData::Instance().SetUserCache21(std::move(record));
+        StepDone();
+      },
+      this);
+}
+
+}  // namespace candrel
