@@ -27,7 +27,6 @@
 #include "app/Gallery.h"
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
-#include "app/NextLevelOnWin.h"
 #include "app/RegisterGame.h"
 #include "app/ServerLaunch.h"
 #include "app/SettingsFiles.h"
@@ -64,6 +63,7 @@
 #include "framework/util/ApplicationQuit.h"
 #include "framework/util/ThreadManager.h"
 #include "framework/views/DialogMgr.h"
+#include "framework/views/PanelMgr.h"
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
 #include "game/dialogs/DialogGM.h"
@@ -304,7 +304,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
     std::fprintf(stderr, "candrel: cannot load the battle scene from %s\n", o.data.string().c_str());
     return nullptr;
   }
-  engine.Instantiate(*battle->root)->AddComponent<candrel::NextLevelOnWin>();
+  engine.Instantiate(*battle->root);
   // The update package's download, started from the update dialog.
   engine::Node* updates = engine.CreateNode("UpdateDownload");
   engine.DontDestroyOnLoad(updates);
@@ -318,6 +318,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o, ServerLi
   }
   engine.Tick(0);  // the scene starts and registers its messages
   candrel::MsgDispatcher::SendMsg("candrel", candrel::MsgNameDefine::MSG_GAME_INIT);
+  candrel::PanelMgr::Instance().SwitchingPanel(candrel::PanelName::PanelMain);  // stands in for GO_MAIN
   if (!scene->gameStarted) {
     std::fprintf(stderr, "candrel: the board could not be set up\n");
     return nullptr;

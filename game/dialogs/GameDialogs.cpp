@@ -6,6 +6,7 @@
 #include "game/dialogs/DialogSetting.h"
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
+#include "game/main/PanelMain.h"
 
 namespace candrel {
 
@@ -15,6 +16,7 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRequest>();
   registry.Register<DialogGM>();
   registry.Register<UpdateDownload>();
+  registry.Register<PanelMain>();
 }
 
 }  // namespace candrel

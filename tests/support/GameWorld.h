@@ -1,16 +1,17 @@
 #pragma once
-// The whole game as the app starts it: the board scene ("Scenes/Game") and the battle strip with its
-// overlay ("Scenes/Battle", carrying the next-level link) built from data/, past the tutorial at
-// level 1, over the tests' own configuration. Board taps go through the real input path.
+// The board and the battle as the app starts them: the board scene ("Scenes/Game") and the battle
+// strip with its overlay ("Scenes/Battle") built from data/, past the tutorial at level 1, over the
+// tests' own configuration. A won level goes straight on to the next (WinLoadsNextLevel stands in
+// for the reward flow of the main screen). Board taps go through the real input path.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "app/NextLevelOnWin.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "support/BoardWorld.h"
+#include "support/WinLoadsNextLevel.h"
 #include "support/World.h"
 
 namespace testsupport {
@@ -32,7 +33,7 @@ class GameWorld : public World {
     if (auto prefab = engine().resources().LoadPrefab("Scenes/Game"))
       board = engine().Instantiate(*prefab->root);
     if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle"))
-      engine().Instantiate(*prefab->root)->AddComponent<candrel::NextLevelOnWin>();
+      engine().Instantiate(*prefab->root)->AddComponent<WinLoadsNextLevel>();
     Step(0);  // the scenes start: the board registers its messages, the strip places its fighters
     combat_ = engine().FindObjectOfType<candrel::CombatControl>();
     if (board != nullptr && board->Find("Board") != nullptr)

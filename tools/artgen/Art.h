@@ -90,4 +90,15 @@ Image CloseButton(bool pressed);
 Image WaitSpinner();
 Image NoNetwork();
 
+// The main screen: side-game buttons, badge, balance frame and coin, tier bar, withdraw entry, level
+// plate.
+enum class HomeIcon { kEgg, kWheel, kLottery, kTask, kPig, kPassRed, kSetting };
+Image HomeButton(HomeIcon icon);
+Image HomeBadge();
+Image BalanceFrame();
+Image Coin();
+Image TierBar(bool fill);
+Image WithdrawButton(bool pressed);
+Image LevelPlate();
+
 }  // namespace candrel::artgen
