@@ -648,22 +648,22 @@ std::string ClickAt(const std::array<double, 4>& r) {
 
 }  // namespace
 
-TEST_F(WindowScript, AClickOnTheBoardScreensButtonOpensADialogOverTheBoardAndItsCloseButtonClosesIt) {
+TEST_F(WindowScript, AClickOnTheMainScreensButtonOpensADialogOverTheBoardAndItsCloseButtonClosesIt) {
   ASSERT_EQ(Run(3, "0 screenshot start.png\n0.05 quit\n"), 0) << "candrel failed";
   const UiFacts start = LoadUi(dir.path() / "start.png.json");
   ASSERT_TRUE(start.dialogs.empty());
-  ASSERT_TRUE(start.buttons.contains("Btn_Challenge")) << "the board screen shows its entry button";
-  const std::string open = ClickAt(start.buttons.at("Btn_Challenge"));
+  ASSERT_TRUE(start.buttons.contains("Btn_Setting")) << "the main screen shows its settings button";
+  const std::string open = ClickAt(start.buttons.at("Btn_Setting"));
 
   ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 screenshot shown.png\n0.55 quit\n"), 0) << "candrel failed";
   const UiFacts shown = LoadUi(dir.path() / "shown.png.json");
-  ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogChallenge"});
+  ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogSetting"});
   ASSERT_TRUE(shown.buttons.contains("Btn_Close"));
   const std::array<double, 4> close = shown.buttons.at("Btn_Close");
 
   // The mask darkens the board around the frame; the frame's paper is drawn above the mask.
   const auto bright = [](const Uint8* p) { return p[0] + p[1] + p[2] > 300; };
-  const std::array<double, 4> boardBand{20, 760, 520, 900};  // below the frame, over the board's tiles
+  const std::array<double, 4> boardBand{20, 850, 520, 905};  // below the frame, over the board's tiles
   const int before = CountPixels(dir.path() / "start.png", boardBand, bright);
   const int dimmed = CountPixels(dir.path() / "shown.png", boardBand, bright);
   EXPECT_GT(before, 1000);

@@ -22,6 +22,8 @@ class GameWorld : public World {
     uint64_t seed = 1;
     /// Changes the battle configuration before the game starts.
     std::function<void(candrel::CommPK_Section&)> configure;
+    /// Puts WinLoadsNextLevel on the battle; off for tests of the main screen's own flow.
+    bool winLoadsNextLevel = true;
   };
 
   GameWorld() : GameWorld(Options{}) {}
@@ -32,8 +34,10 @@ class GameWorld : public World {
     engine::Node* board = nullptr;
     if (auto prefab = engine().resources().LoadPrefab("Scenes/Game"))
       board = engine().Instantiate(*prefab->root);
-    if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle"))
-      engine().Instantiate(*prefab->root)->AddComponent<WinLoadsNextLevel>();
+    if (auto prefab = engine().resources().LoadPrefab("Scenes/Battle")) {
+      engine::Node* battle = engine().Instantiate(*prefab->root);
+      if (options.winLoadsNextLevel) battle->AddComponent<WinLoadsNextLevel>();
+    }
     Step(0);  // the scenes start: the board registers its messages, the strip places its fighters
     combat_ = engine().FindObjectOfType<candrel::CombatControl>();
     if (board != nullptr && board->Find("Board") != nullptr)
