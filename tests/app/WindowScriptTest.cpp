@@ -655,7 +655,8 @@ TEST_F(WindowScript, AClickOnTheMainScreensButtonOpensADialogOverTheBoardAndItsC
   ASSERT_TRUE(start.buttons.contains("Btn_Setting")) << "the main screen shows its settings button";
   const std::string open = ClickAt(start.buttons.at("Btn_Setting"));
 
-  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 screenshot shown.png\n0.55 quit\n"), 0) << "candrel failed";
+  // The level's start banner plays first; the main screen's buttons wait for it.
+  ASSERT_EQ(Run(3, "3.2 click " + open + "\n3.5 screenshot shown.png\n3.55 quit\n"), 0) << "candrel failed";
   const UiFacts shown = LoadUi(dir.path() / "shown.png.json");
   ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogSetting"});
   ASSERT_TRUE(shown.buttons.contains("Btn_Close"));
@@ -669,12 +670,12 @@ TEST_F(WindowScript, AClickOnTheMainScreensButtonOpensADialogOverTheBoardAndItsC
   EXPECT_GT(before, 1000);
   EXPECT_LT(dimmed, before / 10) << "the mask dims the board";
   std::array<double, 3> paper{};
-  CountPixels(dir.path() / "shown.png", {140, 560, 400, 600}, bright, &paper);
+  CountPixels(dir.path() / "shown.png", {70, 725, 170, 790}, bright, &paper);
   EXPECT_GT(paper[0], 200) << "the frame's light paper is drawn above the mask";
   EXPECT_GT(paper[1], 190);
 
-  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 click " + ClickAt(close) +
-                       "\n0.8 screenshot closed.png\n0.85 quit\n"),
+  ASSERT_EQ(Run(3, "3.2 click " + open + "\n3.5 click " + ClickAt(close) +
+                       "\n3.8 screenshot closed.png\n3.85 quit\n"),
             0)
       << "candrel failed";
   const UiFacts closed = LoadUi(dir.path() / "closed.png.json");
