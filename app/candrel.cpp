@@ -28,7 +28,6 @@
 #include "app/HeadlessBot.h"
 #include "app/HeapCounter.h"
 #include "app/LocalServer.h"
-#include "app/NextLevelOnWin.h"
 #include "app/RegisterGame.h"
 #include "app/SettingsFiles.h"
 #include "battle/CombatControl.h"
@@ -64,6 +63,7 @@
 #include "framework/util/ApplicationQuit.h"
 #include "framework/util/ThreadManager.h"
 #include "framework/views/DialogMgr.h"
+#include "framework/views/PanelMgr.h"
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
 #include "game/dialogs/DialogGM.h"
@@ -303,9 +303,7 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
     std::fprintf(stderr, "candrel: cannot load the game scene from %s\n", o.data.string().c_str());
     return nullptr;
   }
-  engine::Node* game = engine.Instantiate(*prefab->root);
-  engine::Node* board = game->Find("Board");
-  game->AddComponent<candrel::NextLevelOnWin>();
+  engine::Node* board = engine.Instantiate(*prefab->root)->Find("Board");
   // The developer panel (F12 in the window) exists in every build but a release one.
   candrel::DialogGM::SetAllowed(!kReleaseBuild);
   auto* scene = board != nullptr ? board->GetComponent<candrel::GameScene>() : nullptr;

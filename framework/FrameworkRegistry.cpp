@@ -3,7 +3,6 @@
 #include "engine/data/Resources.h"
 #include "framework/audio/SoundManager.h"
 #include "framework/views/ButtonEx.h"
-#include "framework/views/DialogOpener.h"
 #include "framework/views/TipsView.h"
 #include "framework/views/dialogs/DialogChallenge.h"
 #include "framework/views/dialogs/DialogLoading.h"
@@ -15,7 +14,6 @@ void RegisterFrameworkComponents(engine::ComponentRegistry& registry) {
   RegisterAudioComponents(registry);
   registry.Register<TipsView>();
   registry.Register<ButtonEx>();
-  registry.Register<DialogOpener>();
   RegisterFrameworkViews(registry);
 }
 

@@ -8,6 +8,7 @@
 #include "game/dialogs/DialogSetting.h"
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
+#include "game/main/PanelMain.h"
 
 namespace candrel {
 
@@ -19,6 +20,7 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<UpdateDownload>();
   registry.Register<DialogRed>();
   registry.Register<DialogGetPrize>();
+  registry.Register<PanelMain>();
 }
 
 }  // namespace candrel

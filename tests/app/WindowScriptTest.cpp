@@ -183,7 +183,7 @@ TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABoos
   Frame start;
   std::vector<int> group;
   for (uint64_t s = 1; s <= 30 && group.size() < 5; ++s) {
-    ASSERT_EQ(Run(s, "0 screenshot start.png\n0.05 quit\n"), 0) << "candrel failed";
+    ASSERT_EQ(Run(s, "2 screenshot start.png\n2.05 quit\n"), 0) << "candrel failed";
     start = Load("start.png");
     group = LargestGroup(start);
     seed = s;
@@ -194,7 +194,7 @@ TEST_F(WindowScript, BoardShowsItsTilesATapClearsAGroupAndALargeGroupLeavesABoos
   EXPECT_EQ(looks.size(), 5u) << "all five colours are on the board";
 
   const int tapped = group.front();
-  ASSERT_EQ(Run(seed, "0.2 tap " + std::to_string(tapped) + "\n3.0 screenshot after.png\n3.05 quit\n"), 0);
+  ASSERT_EQ(Run(seed, "2.2 tap " + std::to_string(tapped) + "\n5.0 screenshot after.png\n5.05 quit\n"), 0);
   const Frame after = Load("after.png");
   ASSERT_EQ(after.cells.size(), 49u);
   int boosters = 0;
@@ -445,10 +445,10 @@ TEST_F(WindowScript, RefilledTilesComeInAtTheBoardsTopEdgeAfterAVerticalRocket) 
   uint64_t seed = 0;
   int tapped = -1, rocket = -1;
   for (uint64_t s = 1; s <= 30 && rocket < 0; ++s) {
-    ASSERT_EQ(Run(s, "0 screenshot o.png\n0.05 quit\n"), 0) << "candrel failed";
+    ASSERT_EQ(Run(s, "2 screenshot o.png\n2.05 quit\n"), 0) << "candrel failed";
     const std::vector<int> group = LargestGroup(Load("o.png"));
     if (group.size() < 5) continue;
-    ASSERT_EQ(Run(s, "0.2 tap " + std::to_string(group.front()) + "\n2.5 screenshot b.png\n2.55 quit\n"), 0);
+    ASSERT_EQ(Run(s, "2.2 tap " + std::to_string(group.front()) + "\n4.5 screenshot b.png\n4.55 quit\n"), 0);
     const Frame b = Load("b.png");
     for (int i = 0; i < static_cast<int>(b.cells.size()) && rocket < 0; ++i)
       if (b.cells[i].boosterType == kVerticalRocket) {
@@ -461,11 +461,11 @@ TEST_F(WindowScript, RefilledTilesComeInAtTheBoardsTopEdgeAfterAVerticalRocket) 
 
   // The rocket clears its column; the seven new tiles fall in from above the board.
   constexpr int kFrames = 24;
-  std::string script = "0.2 tap " + std::to_string(tapped) + "\n2.5 screenshot r0.png\n2.6 tap " +
+  std::string script = "2.2 tap " + std::to_string(tapped) + "\n4.5 screenshot r0.png\n4.6 tap " +
                        std::to_string(rocket) + "\n";
   for (int i = 1; i <= kFrames; ++i)
-    script += std::to_string(2.6 + i * 0.05) + " screenshot r" + std::to_string(i) + ".png\n";
-  script += std::to_string(2.6 + kFrames * 0.05 + 0.05) + " quit\n";
+    script += std::to_string(4.6 + i * 0.05) + " screenshot r" + std::to_string(i) + ".png\n";
+  script += std::to_string(4.6 + kFrames * 0.05 + 0.05) + " quit\n";
   ASSERT_EQ(Run(seed, script), 0);
   const BoardFacts board = ReadBoard(dir.path() / "r0.png.json");
   ASSERT_TRUE(board.hasFrame);
@@ -510,10 +510,10 @@ TEST_F(WindowScript, RefilledTilesComeInAtTheBoardsTopEdgeAfterAVerticalRocket) 
 TEST_F(WindowScript, TheLockDimsTheBoardWhileAnExchangeHoldsIt) {
   // The bot plays until the battle locks the board; a frame every half second.
   constexpr int kFrames = 50;
-  std::string script = "0 screenshot l0.png\n0.1 bot\n";
+  std::string script = "2 screenshot l0.png\n2.1 bot\n";
   for (int i = 1; i <= kFrames; ++i)
-    script += std::to_string(i * 0.5) + " screenshot l" + std::to_string(i) + ".png\n";
-  script += std::to_string(kFrames * 0.5 + 0.05) + " quit\n";
+    script += std::to_string(2 + i * 0.5) + " screenshot l" + std::to_string(i) + ".png\n";
+  script += std::to_string(2 + kFrames * 0.5 + 0.05) + " quit\n";
   ASSERT_EQ(Run(7, script), 0) << "candrel failed";
   const auto looks = Looks(Load("l0.png"));
   const BoardFacts opening = ReadBoard(dir.path() / "l0.png.json");
@@ -603,8 +603,8 @@ TEST_F(WindowScript, TheHintHandIsDrawnOverTheTileItPointsAt) {
 }
 
 TEST_F(WindowScript, ATallWindowShowsTheBackgroundAroundTheDesignAreaWhichStaysInPlace) {
-  ASSERT_EQ(Run(4, "0 screenshot std.png\n0.05 quit\n"), 0) << "candrel failed";
-  ASSERT_EQ(Run(4, "0 screenshot tall.png\n0.05 quit\n", "--window 540x1170"), 0) << "candrel failed";
+  ASSERT_EQ(Run(4, "2 screenshot std.png\n2.05 quit\n"), 0) << "candrel failed";
+  ASSERT_EQ(Run(4, "2 screenshot tall.png\n2.05 quit\n", "--window 540x1170"), 0) << "candrel failed";
   const Frame standard = Load("std.png"), tall = Load("tall.png");
   const Picture shot(dir.path() / "tall.png");
   ASSERT_TRUE(shot.ok());
@@ -684,33 +684,34 @@ std::string ClickAt(const std::array<double, 4>& r) {
 
 }  // namespace
 
-TEST_F(WindowScript, AClickOnTheBoardScreensButtonOpensADialogOverTheBoardAndItsCloseButtonClosesIt) {
+TEST_F(WindowScript, AClickOnTheMainScreensButtonOpensADialogOverTheBoardAndItsCloseButtonClosesIt) {
   ASSERT_EQ(Run(3, "0 screenshot start.png\n0.05 quit\n"), 0) << "candrel failed";
   const UiFacts start = LoadUi(dir.path() / "start.png.json");
   ASSERT_TRUE(start.dialogs.empty());
-  ASSERT_TRUE(start.buttons.contains("Btn_Challenge")) << "the board screen shows its entry button";
-  const std::string open = ClickAt(start.buttons.at("Btn_Challenge"));
+  ASSERT_TRUE(start.buttons.contains("Btn_Setting")) << "the main screen shows its settings button";
+  const std::string open = ClickAt(start.buttons.at("Btn_Setting"));
 
-  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 screenshot shown.png\n0.55 quit\n"), 0) << "candrel failed";
+  // The level's start banner plays first; the main screen's buttons wait for it.
+  ASSERT_EQ(Run(3, "3.2 click " + open + "\n3.5 screenshot shown.png\n3.55 quit\n"), 0) << "candrel failed";
   const UiFacts shown = LoadUi(dir.path() / "shown.png.json");
-  ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogChallenge"});
+  ASSERT_EQ(shown.dialogs, std::vector<std::string>{"DialogSetting"});
   ASSERT_TRUE(shown.buttons.contains("Btn_Close"));
   const std::array<double, 4> close = shown.buttons.at("Btn_Close");
 
   // The mask darkens the board around the frame; the frame's paper is drawn above the mask.
   const auto bright = [](const Uint8* p) { return p[0] + p[1] + p[2] > 300; };
-  const std::array<double, 4> boardBand{20, 760, 520, 900};  // below the frame, over the board's tiles
+  const std::array<double, 4> boardBand{20, 850, 520, 905};  // below the frame, over the board's tiles
   const int before = CountPixels(dir.path() / "start.png", boardBand, bright);
   const int dimmed = CountPixels(dir.path() / "shown.png", boardBand, bright);
   EXPECT_GT(before, 1000);
   EXPECT_LT(dimmed, before / 10) << "the mask dims the board";
   std::array<double, 3> paper{};
-  CountPixels(dir.path() / "shown.png", {140, 560, 400, 600}, bright, &paper);
+  CountPixels(dir.path() / "shown.png", {70, 725, 170, 790}, bright, &paper);
   EXPECT_GT(paper[0], 200) << "the frame's light paper is drawn above the mask";
   EXPECT_GT(paper[1], 190);
 
-  ASSERT_EQ(Run(3, "0.2 click " + open + "\n0.5 click " + ClickAt(close) +
-                       "\n0.8 screenshot closed.png\n0.85 quit\n"),
+  ASSERT_EQ(Run(3, "3.2 click " + open + "\n3.5 click " + ClickAt(close) +
+                       "\n3.8 screenshot closed.png\n3.85 quit\n"),
             0)
       << "candrel failed";
   const UiFacts closed = LoadUi(dir.path() / "closed.png.json");

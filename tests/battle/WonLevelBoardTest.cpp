@@ -1,6 +1,6 @@
-// The battle over the real board, both scenes built as the game builds them (with the app's link
-// from a won level to the next one): the level-won banner holds the board until it has played, so
-// no tap lands and no skill is charged while it shows, and nothing charged is thrown away.
+// The battle over the real board, both scenes built as the game builds them (a won level goes on to
+// the next one through the test-side link WinLoadsNextLevel): the level-won banner holds the board until it
+// has played, so no tap lands and no skill is charged while it shows, and nothing charged is thrown away.
 
 #include <gtest/gtest.h>
 

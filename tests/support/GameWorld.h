@@ -1,18 +1,19 @@
 #pragma once
-// The whole game as the app starts it: the board scene ("Scenes/Game", carrying the next-level link)
-// and the battle strip with its overlay under the scene's canvas, as the loading chain makes it,
-// built from data/, past the tutorial at level 1, over the tests' own configuration. Board taps go
-// through the real input path.
+// The whole game as the app starts it: the board scene ("Scenes/Game") and the battle strip with its
+// overlay under the scene's canvas, as the loading chain makes it, built from data/, past the tutorial
+// at level 1, over the tests' own configuration. A won level goes straight on to the next
+// (WinLoadsNextLevel stands in for the reward flow of the main screen). Board taps go through the
+// real input path.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "app/NextLevelOnWin.h"
 #include "battle/CombatControl.h"
 #include "battle/actors/Player.h"
 #include "game/startup/PanelLoading.h"
 #include "support/BoardWorld.h"
+#include "support/WinLoadsNextLevel.h"
 #include "support/World.h"
 
 namespace testsupport {
@@ -23,6 +24,8 @@ class GameWorld : public World {
     uint64_t seed = 1;
     /// Changes the battle configuration before the game starts.
     std::function<void(candrel::CommPK_Section&)> configure;
+    /// Puts WinLoadsNextLevel on the battle; off for tests of the main screen's own flow.
+    bool winLoadsNextLevel = true;
   };
 
   GameWorld() : GameWorld(Options{}) {}
@@ -33,7 +36,7 @@ class GameWorld : public World {
     engine::Node* board = nullptr;
     if (auto prefab = engine().resources().LoadPrefab("Scenes/Game")) {
       board = engine().Instantiate(*prefab->root);
-      board->AddComponent<candrel::NextLevelOnWin>();
+      if (options.winLoadsNextLevel) board->AddComponent<WinLoadsNextLevel>();
     }
     candrel::PanelLoading::CreateBattleView();
     Step(0);  // the scenes start: the board registers its messages, the strip places its fighters

@@ -102,4 +102,15 @@ Image PrizeGlow();
 Image CoinPile();
 Image PrizeButton(bool pressed);
 
+// The main screen: side-game buttons, badge, balance frame and coin, tier bar, withdraw entry, level
+// plate.
+enum class HomeIcon { kEgg, kWheel, kLottery, kTask, kPig, kPassRed, kSetting };
+Image HomeButton(HomeIcon icon);
+Image HomeBadge();
+Image BalanceFrame();
+Image Coin();
+Image TierBar(bool fill);
+Image WithdrawButton(bool pressed);
+Image LevelPlate();
+
 }  // namespace candrel::artgen

@@ -119,6 +119,23 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Battle/Effects/thunder_cloud", ThunderCloud);
   add("Sprites/Battle/Effects/lightning", Lightning);
   add("Sprites/Battle/hp_frame", HpFrame);
+
+  const std::pair<const char*, HomeIcon> homeButtons[] = {
+      {"egg", HomeIcon::kEgg},        {"turntable", HomeIcon::kWheel}, {"lottery", HomeIcon::kLottery},
+      {"task", HomeIcon::kTask},      {"pig", HomeIcon::kPig},         {"pass_red", HomeIcon::kPassRed},
+      {"setting", HomeIcon::kSetting}};
+  for (const auto& [name, icon] : homeButtons) {
+    add(std::string("Sprites/Home/btn_") + name, [icon] { return HomeButton(icon); });
+  }
+  add("Sprites/Home/badge", HomeBadge);
+  add("Sprites/Home/balance_frame", BalanceFrame);
+  add("Sprites/Home/coin", Coin);
+  add("Sprites/Home/tier_bar", [] { return TierBar(false); });
+  add("Sprites/Home/tier_fill", [] { return TierBar(true); });
+  add("Sprites/Home/btn_withdraw", [] { return WithdrawButton(false); });
+  add("Sprites/Home/btn_withdraw_pressed", [] { return WithdrawButton(true); });
+  add("Sprites/Home/level_plate", LevelPlate);
+  add("Sprites/Home/red_packet", RedPacket);
   return list;
 }
 
