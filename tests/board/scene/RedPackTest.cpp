@@ -382,6 +382,39 @@ TEST(RedPackTile, APacketInABlastIsResolvedAndStaysAndTakingItRemovesThatOne) {
   b.ExpectSoundGrid();
 }
 
+TEST(RedPackTile, ABoosterNextToAPacketGoesOffAloneAndThePacketFallsWithTheBoard) {
+  const struct {
+    const char* what;
+    BoosterType booster;
+    int cell;         // the booster's; the packet is in 24 (column 3, row 3)
+    size_t cleared;   // cells the blast empties, the packet's not among them
+    int packetAfter;  // where gravity leaves the packet
+  } cases[] = {
+      {"a rocket to its left clears row 3", BoosterType::HorizontalBomb, 23, 6, 24},
+      {"a rocket above it clears column 3", BoosterType::VerticalBomb, 17, 6, 45},
+      {"a bomb to its left clears its square", BoosterType::Dynamite, 23, 8, 31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RedPackBoard b;
+    GameScene& s = b.scene();
+    b.PutRedBag(24);
+    s.DestroyTileEntity(b.at(c.cell), c.cell, false, false);
+    s.CreateBooster(s.GetBoosterPool(static_cast<int>(c.booster))->GetObject(), c.cell);
+    b.w.Tap(c.cell);
+    size_t empty = 0;
+    for (int i = 0; i < 49; ++i) empty += b.at(i) == nullptr ? 1 : 0;
+    EXPECT_EQ(empty, c.cleared) << "a packet never combines, so the booster's plain area went";
+    EXPECT_TRUE(GameScene::IsRedBag(b.at(24)));
+    EXPECT_EQ(GameMgr::Instance().RedBagIdx, 24) << "resolved by the blast";
+    EXPECT_FALSE(DialogMgr::Instance().IsShowDialog()) << "only a tapped packet offers its dialog";
+    b.w.RunFor(1.2);
+    EXPECT_EQ(b.RedBagCells(), std::vector<int>{c.packetAfter});
+    EXPECT_EQ(s.blockRedPackValue, 1);
+    b.ExpectSoundGrid();
+  }
+}
+
 TEST(RedPackClearing, TheCountedTapsAndTheRatioOpenTheClearingPacketOnceAndAFlaggedPlayerTwiceSeesTheTip) {
   const struct {
     bool giveRed;
