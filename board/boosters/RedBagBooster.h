@@ -1,6 +1,10 @@
 #pragma once
-// A red packet on the board. A blast that reaches it only records its cell (GameMgr.RedBagIdx) and
-// leaves it standing; the packet goes when the player takes it from the red packet dialog.
+// A red packet on the board. Tapping it may offer the packet's dialog (a roll against the remote
+// change_redpack_ratio) and always completes the move with nothing cleared; the tile stays until
+// the player takes its packet ("MSG_MATCH_RED_BAG", GameScene::DestroyRedBag). A blast that reaches
+// it only records its cell (GameMgr.RedBagIdx) and leaves it standing.
+
+#include <string_view>
 
 #include "board/boosters/Booster.h"
 
@@ -9,11 +13,16 @@ namespace candrel {
 class RedBagBooster : public Booster {
   ENGINE_COMPONENT(RedBagBooster)
  public:
+  /// Played when a dropped packet lands in its cell.
+  static constexpr std::string_view kLandSound = "Sound/Match/cube2redpack";
+
   RedBagBooster() { type = BoosterType::RedBagBooster; }
 
   /// Records `idx` as GameMgr.RedBagIdx; the area is empty.
   std::vector<engine::Node*> Resolve(GameScene& scene, int idx, bool click) override;
-  /// Shows nothing and completes the move at once.
+  /// Tapped (`click`): for a player who may receive cash rewards, opens DialogRed (棋子奖励) when a
+  /// draw of 0–99 is at most change_redpack_ratio. Caught in a blast: shows nothing. The callback
+  /// always runs at once, so the move completes and gravity clears IsBombAnim.
   void ShowFx(GamePools& pools, GameScene& scene, int idx, bool click,
               std::function<void()> callback) override;
 

@@ -84,6 +84,7 @@ void GameScene::Start() {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GAME_INIT, &GameScene::Init);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GAME_RESTART, &GameScene::Restart);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ENERGY_DONE, &GameScene::EnergyDone);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_MATCH_RED_BAG, &GameScene::DestroyRedBag);
 }
 
 void GameScene::Init(const ParamList&) {
@@ -96,6 +97,8 @@ void GameScene::Restart(const ParamList&) {
 
 void GameScene::RestartGame() {
   ResetLevelData();
+  // The tap counters carry over; the packets on the old board (and any in flight) are gone.
+  blockRedPackValue = CountRedBags();
 }
 
 void GameScene::EnergyDone(const ParamList& args) {
@@ -160,6 +163,7 @@ void GameScene::ResetLevelData() {
   gameFinished = false;
   gameState.Reset();
   formingScore_ = 0;
+  ++boardGeneration_;
   // A blast or a merge under way ends with the old tiles (a pooled tile stops moving), so nothing of
   // it is left to clear the flag.
   GameMgr::Instance().IsBombAnim = false;
@@ -503,8 +507,6 @@ void GameScene::ApplyGravity() {
   SoundManager::Instance()->PlaySounds(SoundConst::kCubeLand);
   GameMgr::Instance().IsBombAnim = false;
 }
-
-void GameScene::CheckRedPackLogic(bool) {}  // places no red packet or advert after a move
 
 int GameScene::IndexOf(const engine::Node* tile) const {
   if (tile == nullptr) return -1;

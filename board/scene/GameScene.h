@@ -79,6 +79,9 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void Restart(const ParamList& args);
   void RestartGame();
   void EnergyDone(const ParamList& args);
+  /// "MSG_MATCH_RED_BAG": the player took the packet of the red packet tile last resolved
+  /// (GameMgr.RedBagIdx); the tile goes and gravity fills its cell.
+  void DestroyRedBag(const ParamList& args);
 
   // Set-up.
   /// Loads the configuration and the level and lays the board out; false (logged) on bad documents.
@@ -117,8 +120,13 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void HideSuggestedHand();
   engine::Routine RegenerateLevel();
 
-  // Red packets and adverts on the board.
+  // Red packets and adverts on the board (GameSceneRedPack.cpp).
+  /// After every move: drops a red packet tile, offers the clearing red packet and requests the
+  /// board's interstitial when their remote thresholds and rolls allow. Does nothing while the battle
+  /// holds the board or a blast runs.
   void CheckRedPackLogic(bool afterMove);
+  /// The red packet tiles on the grid now.
+  int CountRedBags() const;
 
   // Grid helpers.
   int Width() const { return level.width; }
@@ -156,12 +164,17 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   const engine::BoxCollider2D* CellCollider(engine::Vec2 world) const;
   void DestroyGroup(engine::Node* blockToDestroy, const std::vector<engine::Node*>& group);
   void MatchFrom(int idx, BlockType type, std::vector<engine::Node*>& matchedTiles) const;
+  /// Flies a spark to `cell` and puts a red packet tile there when it arrives.
+  engine::Routine DropRedBag(int cell);
+  void PlaceRedBag(int cell);
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_, tileClipPath_;
   std::vector<uint8_t> stoneCells_;         // ApplyGravity's scratch: 1 where a cell holds a stone
   std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
   int formingScore_ = 0;                    // the forming booster's group, scored as its tiles arrive
   mutable std::vector<uint8_t> matchSeen_;  // GetMatches' scratch: 1 where a cell is listed
+  int boardGeneration_ = 0;                 // raised when the board is laid anew; drops in flight for an
+                                            // older board land nowhere
 };
 
 }  // namespace candrel

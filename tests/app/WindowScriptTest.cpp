@@ -330,14 +330,14 @@ TEST_F(WindowScript, ClearingTilesShowsASkillCardAndTheEnemysHealthBarDrops) {
 }
 
 TEST_F(WindowScript, BannersSayWhatHappenedAndTheHealthBarStaysAboveTheThunderCloud) {
-  // Seed 4 plays a thunder skill and wins its first level within the frames taken.
+  // Seed 1 plays a thunder skill and wins its first level within the frames taken.
   std::string script = "0 screenshot f0.png\n0.1 bot\n";
   constexpr int kFrames = 130;
   const auto at = [](int i) { return 14 + i * 0.25; };
   for (int i = 1; i <= kFrames; ++i)
     script += std::to_string(at(i)) + " screenshot f" + std::to_string(i) + ".png\n";
   script += std::to_string(at(kFrames) + 0.05) + " quit\n";
-  ASSERT_EQ(Run(4, script), 0) << "candrel failed";
+  ASSERT_EQ(Run(1, script), 0) << "candrel failed";
   const BattleFacts start = ReadBattle(dir.path() / "f0.png.json");
   ASSERT_TRUE(start.hasBar);
   const auto green = [](const Uint8* p) { return p[1] > p[0] + 40 && p[1] > p[2] + 40; };
