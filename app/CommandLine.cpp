@@ -142,7 +142,8 @@ options:
                      ~/.local/share/candrel)
   --server-faults P  the local server started in the game spoils each answer with chance P (0 to 1;
                      an HTTP 500, an error code, plain JSON, a cut body, a delay or a dropped
-                     connection), drawn from --seed: a soak of the game's error handling
+                     connection), drawn from --seed: a soak of the game's error handling.
+                     Headless, the last 60 s of the run are fault-free, so the balance settles
   --profile DIR      the user data folder: saved preferences, the local server's database and the
                      player's settings.json (default: the one above for window runs; headless and
                      scripted runs keep nothing and start as a new player every time)

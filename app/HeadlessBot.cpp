@@ -18,6 +18,8 @@
 #include "framework/views/DialogBase.h"
 #include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
+#include "framework/views/PanelMgr.h"
+#include "game/main/PanelMain.h"
 
 namespace candrel {
 namespace {
@@ -32,6 +34,7 @@ constexpr char kReshuffleTip[] = "当前不可继续消除，棋盘重置。";
 HeadlessBot::HeadlessBot(engine::Engine& engine, GameScene& scene, uint64_t seed)
     : engine_(engine),
       scene_(scene),
+      dialogs_(engine),
       random_(seed ^ 0x9e3779b97f4a7c15ULL),
       nextTap_(engine.time().time + 0.5),
       startedAt_(engine.time().time) {
@@ -120,16 +123,6 @@ bool HeadlessBot::TapSomething() {
   return true;
 }
 
-bool HeadlessBot::PressButton(engine::Engine& engine, const engine::Node* button) {
-  if (button == nullptr || !button->activeInHierarchy()) return false;
-  const engine::UiFrame frame = engine::UiFrameOf(*button);
-  const engine::UiRect r = engine::TransformRect(frame.toCanvas, frame.local);
-  const engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-  engine.input().Push({engine::PointerPhase::Down, centre, 0});
-  engine.input().Push({engine::PointerPhase::Up, centre, 0});
-  return true;
-}
-
 engine::Node* HeadlessBot::ConsentButton() {
   DialogBase* consent = DialogMgr::Instance().Get(DialogName::DialogRequest);
   if (consent == nullptr || !consent->node()->activeInHierarchy()) return nullptr;
@@ -149,19 +142,48 @@ bool HeadlessBot::Loading() {
   // Once per second at most, so a press the dialog's opening swallows is simply tried again.
   const int frame = static_cast<int>(engine_.time().frameCount);
   if (consentFrame_ < 0 || frame - consentFrame_ >= 60)
-    if (PressButton(engine_, ConsentButton())) consentFrame_ = frame;
+    if (BotDialogs::PressButton(engine_, ConsentButton())) consentFrame_ = frame;
   return true;
 }
 
 void HeadlessBot::BeforeFrame() {
   if (Loading()) return;
+  // While a dialog is open the board waits, and so do the taps.
+  if (dialogs_.BeforeFrame()) {
+    nextTap_ = std::max(nextTap_, engine_.time().time + 0.5);
+    return;
+  }
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
-  if (TapSomething()) ++taps_;
+  if (TapPacket())
+    ++packetTaps_;
+  else if (TapSomething())
+    ++taps_;
+}
+
+bool HeadlessBot::TapPacket() {
+  // One tap in six goes to a packet when one is there.
+  if (random_.Range(0, 6) != 0) return false;
+  // A floating packet is a copy of the panel's template in one of its slots.
+  const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
+  if (const engine::Node* slots = panel != nullptr ? panel->RedPackagePos : nullptr)
+    for (size_t i = 0; i < slots->childCount(); ++i) {
+      const engine::Node* slot = slots->GetChild(i);
+      if (slot->name() != "Btn_AfloatRed" && slot->childCount() > 0 &&
+          BotDialogs::PressButton(engine_, slot->GetChild(0)))
+        return true;
+    }
+  for (int i = 0; i < static_cast<int>(scene_.tileEntities.size()); ++i)
+    if (scene_.tileEntities[i] != nullptr && GameScene::IsRedBag(scene_.tileEntities[i])) {
+      Tap(i);
+      return true;
+    }
+  return false;
 }
 
 void HeadlessBot::AfterFrame() {
   if (!scene_.gameStarted) return;
+  dialogs_.AfterFrame();
   if (scene_.suggestedMatch && !hintShowing_) ++hints_;
   hintShowing_ = scene_.suggestedMatch;
   const auto& tips = LogicTips::Shown();
@@ -213,6 +235,7 @@ std::string HeadlessBot::Summary() const {
   out << "\nlevels won: " << levelsWon_ << "\nskills cast:";
   for (const auto& [id, n] : skillsCast_) out << " " << id << "=" << n;
   out << "\ndamage dealt: " << damageDealt_ << "\ndamage taken: " << damageTaken_ << "\n";
+  out << "packet taps: " << packetTaps_ << "\n" << dialogs_.Summary();
   return out.str();
 }
 

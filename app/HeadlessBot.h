@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotDialogs.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "framework/bus/IMsgReceiver.h"
@@ -36,9 +37,6 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// Game seconds from the bot's start until the board started; negative while it has not.
   double loadingSeconds() const { return loadingSeconds_; }
 
-  /// Presses and releases the pointer at the centre of the UI node `button`, as a finger would;
-  /// false when it is not on show.
-  static bool PressButton(engine::Engine& engine, const engine::Node* button);
   /// The consent dialog's agree button when the dialog is on show, else null.
   static engine::Node* ConsentButton();
 
@@ -46,12 +44,17 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   void OnSkill(const ParamList& args);
   void OnWin(const ParamList& args);
   bool TapSomething();
+  /// A floating packet of the main screen, or a red packet on the board, now and then; true when one
+  /// was tapped.
+  bool TapPacket();
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
   void Tap(int idx);
 
   engine::Engine& engine_;
   GameScene& scene_;
+  BotDialogs dialogs_;
+  int packetTaps_ = 0;
   engine::Random random_;
   double nextTap_ = 0.5;
   double startedAt_ = 0;

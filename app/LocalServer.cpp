@@ -66,6 +66,17 @@ bool LocalServer::StartLocalServer(const LocalServerSettings& settings, std::str
   return true;
 }
 
+std::optional<std::int64_t> LocalServer::BalanceCoupons(int appId, std::int64_t userId) const {
+  if (!server_) return std::nullopt;
+  const std::optional<devserver::StoredUser> user = server_->FindUser(appId, userId);
+  if (!user) return std::nullopt;
+  return user->moneyCoupons;
+}
+
+void LocalServer::StopRandomFaults() {
+  if (server_) server_->SetRandomFaults({});
+}
+
 std::string LocalServer::LocalServerUrl() const {
   return server_ ? server_->BaseUrl() : std::string();
 }

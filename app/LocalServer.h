@@ -44,6 +44,13 @@ class LocalServer {
   /// The local server's base URL; empty when none runs.
   std::string LocalServerUrl() const;
 
+  /// The balance user `userId` of application `appId` has on the local server, in coupons; none
+  /// without a local server or such a user.
+  std::optional<std::int64_t> BalanceCoupons(int appId, std::int64_t userId) const;
+
+  /// Stops the random faults the settings asked for (the faults set on single calls stay).
+  void StopRandomFaults();
+
   /// Polls `http` until no saved record is being uploaded, for at most `timeoutSeconds` of wall time.
   static void Drain(engine::Engine& engine, platform::CurlHttpClient& http, double timeoutSeconds = 3);
 

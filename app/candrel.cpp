@@ -86,6 +86,8 @@ namespace {
 using candrel::Options;
 
 constexpr float kStep = 1.0f / 60.0f;
+/// A headless run with --server-faults plays its last this many game seconds without faults.
+constexpr double kSettleSeconds = 60;
 /// A release build (the CANDREL_RELEASE option) never opens the developer panel.
 constexpr bool kReleaseBuild = CANDREL_RELEASE_BUILD != 0;
 
@@ -337,10 +339,21 @@ bool FinishLoading(engine::Engine& engine, platform::CurlHttpClient& http, const
       std::fprintf(stderr, "candrel: the game did not get through loading in a minute\n");
       return false;
     }
-    if (frame % 60 == 0) candrel::HeadlessBot::PressButton(engine, candrel::HeadlessBot::ConsentButton());
+    if (frame % 60 == 0) candrel::BotDialogs::PressButton(engine, candrel::HeadlessBot::ConsentButton());
     SteadyTick(engine, http);
   }
   return true;
+}
+
+/// The player's balance as the game shows it beside the one the local server keeps (when the game
+/// runs one), exact, as a summary line.
+std::string BalanceLine(const ServerLink& link) {
+  candrel::DataManager& data = candrel::DataManager::Instance();
+  std::string line = "balance: " + data.CurMoney().ToString() + " yuan shown";
+  if (const std::optional<std::int64_t> coupons =
+          link.launch.BalanceCoupons(candrel::Config::Instance().appId(), data.UserInfo().ID))
+    line += ", " + engine::Decimal::FromScaled(*coupons, 4).ToString() + " yuan on the server";
+  return line + "\n";
 }
 
 int RunHeadless(const Options& o) {
@@ -361,7 +374,10 @@ int RunHeadless(const Options& o) {
   const auto frames = static_cast<int64_t>(o.seconds / kStep + 0.5);
   int startLevel = -1;  // the saved level, once the board has started on it
   const std::clock_t cpuStart = std::clock();
+  // A soak's faults stop for its last minute, so that the next credited reward settles the balance.
+  const int64_t faultsEnd = o.serverFaults > 0 ? frames - static_cast<int64_t>(kSettleSeconds / kStep) : -1;
   for (int64_t f = 0; f < frames; ++f) {
+    if (f == faultsEnd) link.launch.StopRandomFaults();
     if (bot) bot->BeforeFrame();
     stats.Begin(candrel::FrameStats::kTick);
     SteadyTick(engine, *link.http);
@@ -372,6 +388,7 @@ int RunHeadless(const Options& o) {
   }
   const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   std::printf("%s", bot ? bot->Summary().c_str() : "headless run finished\n");
+  std::printf("%s", BalanceLine(link).c_str());
   if (startLevel < 0)
     std::printf("level: the board did not start\n");
   else

@@ -267,6 +267,17 @@ void GameServer::Hold(std::chrono::milliseconds delay) {
   stopped_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
+std::optional<StoredUser> GameServer::FindUser(int appId, std::int64_t userId) {
+  std::lock_guard lock(mutex_);
+  std::string error;
+  std::optional<std::optional<StoredUser>> found = storage_.FindUser(appId, userId, error);
+  if (!found) {
+    log_.Error("reading user " + std::to_string(userId) + ": " + error);
+    return std::nullopt;
+  }
+  return *found;
+}
+
 void GameServer::SetDeviceVerdict(int deviceType) {
   std::lock_guard lock(mutex_);
   rules_.deviceType = deviceType;

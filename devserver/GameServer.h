@@ -97,6 +97,10 @@ class GameServer {
   /// The device_type every later user update stores (0 genuine; others get no rewards).
   void SetDeviceVerdict(int deviceType);
 
+  /// The stored record of user `userId` of application `appId`; none when there is no such user or
+  /// the storage cannot say (logged). For the game's own checks at the end of a run.
+  std::optional<StoredUser> FindUser(int appId, std::int64_t userId);
+
   /// The WeChat OAuth stand-in served on the same port (the applications of settings.keys).
   WeChatOAuth& wechat() { return wechat_; }
 

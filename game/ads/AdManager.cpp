@@ -19,6 +19,7 @@
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/views/LogicTips.h"
 #include "game/GameMgr.h"
+#include "server/records/UpdateUser.h"
 #include "services/DotManager.h"
 
 namespace candrel {
@@ -134,7 +135,9 @@ void AdManager::ServerCheck(std::function<void(const engine::Decimal&)> actionSu
         if (!ok || !info) {
           DotManager::Instance().sendEvent("s2s_failed", DottingType::Tga, R"({"reason":"http"})");
           LogicTips::AddTips(SERVER_CHECK_FAILED_TIP);
+          RereadBalance(1);
         } else if (info->isValid) {
+          ++balanceAsk_;
           DataManager::Instance().SetCurMoney(info->user_info.money);
           const engine::Decimal reward = RedpackAndMoney::GetRedPackByMoney(info->money);
           if (actionSuccess) actionSuccess(reward);
@@ -147,6 +150,26 @@ void AdManager::ServerCheck(std::function<void(const engine::Decimal&)> actionSu
         if (mRewardAd) mRewardAd->loadAd();
       },
       1, this);
+}
+
+void AdManager::RereadBalance(int attempt) {
+  const std::uint64_t ask = ++balanceAsk_;
+  CommHttpManager::Instance().updateUserInfo(
+      UpdateUserRequest{},
+      [this, ask](const CommLoginResponse& record) {
+        if (ask != balanceAsk_) return;
+        ++balanceAsk_;
+        DataManager::Instance().SetCurMoney(record.money);
+        MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_REFRESH_HOME_MONEY);
+      },
+      this);
+  if (attempt < kBalanceRereads)
+    engine().scheduler().After(
+        this, kBalanceRereadSeconds,
+        [this, ask, attempt] {
+          if (ask == balanceAsk_) RereadBalance(attempt + 1);
+        },
+        engine::Clock::Realtime);
 }
 
 // ---- interstitials ----

@@ -72,6 +72,10 @@ class AdManager : public SingletonGetMono<AdManager> {
   /// at once.
   void SetIsShowAd(bool on) { isShowAd = on; }
 
+  /// How often, and how far apart, a lost server check's balance is read again.
+  static constexpr int kBalanceRereads = 3;
+  static constexpr double kBalanceRereadSeconds = 3;
+
  protected:
   void OnAwake() override {}
 
@@ -83,6 +87,11 @@ class AdManager : public SingletonGetMono<AdManager> {
   void ShowInterPic(std::string dotlocation, std::function<void()> action);
   void InterClosed(std::string dotlocation, std::function<void()> action, bool music);
   void ServerCheck(std::function<void(const engine::Decimal&)> actionSuccess);
+  /// A check whose answer was lost may still have been credited: the player's record is read again
+  /// (up to kBalanceRereads times, kBalanceRereadSeconds apart, until one answers), so the balance
+  /// shown is the server's. A later credited check makes the pending read stale.
+  void RereadBalance(int attempt);
+  std::uint64_t balanceAsk_ = 0;  // the re-read whose answer is awaited; stale answers are dropped
 
   bool isShowAd = true;
   bool inited_ = false;

@@ -34,7 +34,18 @@ void DialogGetPrize::OnDynamicLoad() {
 }
 
 void DialogGetPrize::OnInit(const ViewArgs& args) {
+  // A second prize (a packet the board released meanwhile) can arrive while one is still on show:
+  // the one on show has been credited, so the rest of the game hears of it now, and a won level's
+  // move to the next level waits for the player's tap on the new one.
+  if (location != RewardLocation::None && !taken_ && node()->activeInHierarchy()) {
+    MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_REFRESH_HOME_MONEY);
+    MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ADD_MONEY, {location});
+    nextLevelOwed_ = nextLevelOwed_ || (location == RewardLocation::通关奖励 && !IsPassHome);
+  } else {
+    nextLevelOwed_ = false;
+  }
   DialogBase::OnInit(args);
+  ++opening_;
   taken_ = false;
   const auto* coupons = args.empty() ? nullptr : std::any_cast<engine::Decimal>(&args[0]);
   const auto* where = args.size() < 2 ? nullptr : std::any_cast<RewardLocation>(&args[1]);
@@ -82,8 +93,9 @@ void DialogGetPrize::OnClick(engine::Node* node) {
     MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_GUIDE_HIDE, {step == 1 ? 2 : 10});
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_REFRESH_HOME_MONEY);
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ADD_MONEY, {location});
-  if (location == RewardLocation::通关奖励 && !IsPassHome)
+  if ((location == RewardLocation::通关奖励 && !IsPassHome) || nextLevelOwed_)
     MsgDispatcher::SendMsg(this, MsgNameDefine::LOAD_NEXT_LEVEL);
+  nextLevelOwed_ = false;
   const CommRedpack_Section* section = DialogRed::Get_Section();
   if (AdManager* ads = AdManager::Instance())
     ads->showInterPicAd(section != nullptr ? section->inter_ad_ratio_getreward : 0, kAdPlace);

@@ -43,6 +43,9 @@ class DialogGetPrize : public DialogBase {
   engine::RectTransform* Bg = nullptr;
   engine::Text* moneyTxt = nullptr;
 
+  /// How many prizes this dialog object has shown, this one included (a prize can replace another).
+  std::uint64_t opening() const { return opening_; }
+
   void OnInit(const ViewArgs& args) override;
   void OnShowed() override;
   void OnClick(engine::Node* node) override;
@@ -55,7 +58,11 @@ class DialogGetPrize : public DialogBase {
  private:
   void PlaceBg(float y);
 
-  bool taken_ = false;  // this opening's reward has been taken
+  std::uint64_t opening_ = 0;  // counts the prizes this dialog object has shown
+  bool taken_ = false;         // this opening's reward has been taken
+  // A won level's prize was on show, untaken, when another prize replaced it: taking this one moves
+  // the game on in its place.
+  bool nextLevelOwed_ = false;
 };
 
 }  // namespace candrel

@@ -103,6 +103,27 @@ void PanelLoading::InitData() {
   ShowProgress();
   engine().routines().Start(this, BarRoutine());
   StartLoad();
+  engine().scheduler().Every(
+      this, 1.0, [this] { CheckStalled(); }, engine::Clock::Realtime);
+}
+
+bool PanelLoading::Claim(Step step) {
+  if (done_[step]) return false;
+  done_[step] = true;
+  ++index;
+  lastStepAt_ = engine().time().realtimeSinceStartup;
+  return true;
+}
+
+bool PanelLoading::AllDone() const {
+  return std::all_of(done_.begin(), done_.end(), [](bool d) { return d; });
+}
+
+void PanelLoading::CheckStalled() {
+  if (finished_ || AllDone() || engine().time().realtimeSinceStartup - lastStepAt_ < kRetrySeconds) return;
+  engine::LogWarning("PanelLoading: no answer for " + std::to_string(static_cast<int>(kRetrySeconds)) +
+                     " s; asking again for the missing steps");
+  StartLoad();
 }
 
 engine::Routine PanelLoading::BarRoutine() {
@@ -136,6 +157,11 @@ void PanelLoading::OnRetryNetwork(const ParamList&) {
 }
 
 void PanelLoading::StartLoad() {
+  lastStepAt_ = engine().time().realtimeSinceStartup;
+  if (done_[kLogin]) {
+    StartReads();
+    return;
+  }
   CommHttpManager::Instance().login(
       [this](bool success, const std::string& message, std::optional<CommLoginResponse> record) {
         OnLogin(success && record.has_value(), message);
@@ -152,9 +178,9 @@ void PanelLoading::OnLogin(bool success, const std::string& message) {
     engine::LogWarning("PanelLoading: the login failed (" + message + ")");
     return;
   }
+  if (!Claim(kLogin)) return;
   DataManager& data = DataManager::Instance();
   data.SetCallBackCount(data.CallBackCount() - 1);
-  ++index;
   data.SetIsFirstLogin(data.UserInfo().is_register == 1);
   // The clock is set from the server's time once the login is in.
   if (TimeManager::Instance() == nullptr) {
@@ -167,33 +193,33 @@ void PanelLoading::OnLogin(bool success, const std::string& message) {
   StartReads();
 }
 
-void PanelLoading::StepDone() {
-  ++index;
-}
-
 void PanelLoading::StartReads() {
   CommHttpManager& calls = CommHttpManager::Instance();
   engine::Handle<PanelLoading> self(this);
-  UserNetData::Instance().SendPendingUploads([self] {
-    if (self) self->ReadSavedRecords();
-  });
-  calls.getConfig<CommConfigWithDraw>(
-      Config::NEW_WITHDRAW,
-      [this](CommConfigWithDraw config) {
-        DataManager::Instance().SetCommWDConfig(std::move(config));
-        StepDone();
-      },
-      this);
-  calls.getConfig<CommConfigBean>(
-      Config::COMMONCONFIG,
-      [this](CommConfigBean config) {
-        DataManager::Instance().SetCommConfig(std::move(config));
-        CreateBattleView();
-        StepDone();
-      },
-      this);
+  if (!done_[kUserInfo] || !done_[kTable0] || !done_[kTable21])
+    UserNetData::Instance().SendPendingUploads([self] {
+      if (self) self->ReadSavedRecords();
+    });
+  if (!done_[kWithdrawConfig])
+    calls.getConfig<CommConfigWithDraw>(
+        Config::NEW_WITHDRAW,
+        [this](CommConfigWithDraw config) {
+          if (Claim(kWithdrawConfig)) DataManager::Instance().SetCommWDConfig(std::move(config));
+        },
+        this);
+  if (!done_[kCommonConfig])
+    calls.getConfig<CommConfigBean>(
+        Config::COMMONCONFIG,
+        [this](CommConfigBean config) {
+          if (!Claim(kCommonConfig)) return;
+          DataManager::Instance().SetCommConfig(std::move(config));
+          CreateBattleView();
+        },
+        this);
+  if (done_[kWithdrawList]) return;
   calls.GetWithDrawList(
       [this](bool success, const std::string&, std::optional<WithDrawListResponse> answer) {
+        if (!Claim(kWithdrawList)) return;
         if (success && answer && answer->GetUserWithdrawResp) {
           DataManager& data = DataManager::Instance();
           std::map<std::string, int>& counts = data.WithDrawCounts();
@@ -206,42 +232,43 @@ void PanelLoading::StartReads() {
           }
           data.SetWithdrawRecord(paid);
         }
-        StepDone();
       },
       this);
 }
 
 void PanelLoading::ReadSavedRecords() {
   CommHttpManager& calls = CommHttpManager::Instance();
-  calls.getUserData<UserNetInfo>(
-      Config::USER_INFO,
-      [this](bool, std::optional<UserNetInfo> record) {
-        UserNetData::Instance().SetUserNetInfo(std::move(record));
-        DataManager::Instance().SetStartDot(DataManager::Instance().UserInfo());
-        if (AdManager* ads = AdManager::Instance()) ads->Init(SdkManager::Instance().getChannel());
-        if (TimeManager* clock = TimeManager::Instance()) {
-          clock->GetLotteryAll(UserNetData::Instance().userNetInfo().lotteryAll);
-          clock->GetLotterySub();
-        }
-        StepDone();
-      },
-      this);
-  calls.getCacheData<UserCache0>(
-      Config::USER_TABLE0,
-      [this](bool, std::optional<UserCache0> record) {
-        UserNetData::Instance().SetUserCache0(std::move(record));
-        if (DataManager::Instance().IsFirstLogin())
-          UserNetData::Instance().SaveUserCache0("isContinueAdd", true);
-        StepDone();
-      },
-      this);
-  calls.getCacheData<UserCache21>(
-      Config::USER_TABLE21,
-      [this](bool, std::optional<UserCache21> record) {
-        UserNetData::Instance().SetUserCache21(std::move(record));
-        StepDone();
-      },
-      this);
+  if (!done_[kUserInfo])
+    calls.getUserData<UserNetInfo>(
+        Config::USER_INFO,
+        [this](bool, std::optional<UserNetInfo> record) {
+          if (!Claim(kUserInfo)) return;
+          UserNetData::Instance().SetUserNetInfo(std::move(record));
+          DataManager::Instance().SetStartDot(DataManager::Instance().UserInfo());
+          if (AdManager* ads = AdManager::Instance()) ads->Init(SdkManager::Instance().getChannel());
+          if (TimeManager* clock = TimeManager::Instance()) {
+            clock->GetLotteryAll(UserNetData::Instance().userNetInfo().lotteryAll);
+            clock->GetLotterySub();
+          }
+        },
+        this);
+  if (!done_[kTable0])
+    calls.getCacheData<UserCache0>(
+        Config::USER_TABLE0,
+        [this](bool, std::optional<UserCache0> record) {
+          if (!Claim(kTable0)) return;
+          UserNetData::Instance().SetUserCache0(std::move(record));
+          if (DataManager::Instance().IsFirstLogin())
+            UserNetData::Instance().SaveUserCache0("isContinueAdd", true);
+        },
+        this);
+  if (!done_[kTable21])
+    calls.getCacheData<UserCache21>(
+        Config::USER_TABLE21,
+        [this](bool, std::optional<UserCache21> record) {
+          if (Claim(kTable21)) UserNetData::Instance().SetUserCache21(std::move(record));
+        },
+        this);
 }
 
 }  // namespace candrel

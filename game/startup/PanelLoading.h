@@ -8,8 +8,10 @@
 //
 // The uploads the last run left unanswered go out before the saved records are read, so the reads
 // see them; the configuration and payout reads do not wait for them. A failed login is reported to
-// analytics and waits: the chain starts again only on "MSG_NETWORK_RETRY" (the network back after
-// an outage), and a restarted chain counts on top of the steps already counted.
+// analytics. The chain starts again on "MSG_NETWORK_RETRY" (the network back after an outage), and
+// also when no step has come in for kRetrySeconds while some are missing (a server error or a lost
+// answer would otherwise leave the bar waiting for good); a restart asks only for the steps still
+// missing, and each step counts once however many answers it gets.
 
 #include <array>
 #include <string>
@@ -36,6 +38,8 @@ class PanelLoading : public PanelBase, public MsgAutoCancel {
   /// The banners and skill cards over the battle; made with it.
   static constexpr std::string_view kBannerResource = "Anim/FullScreenAnim";
   static constexpr double kStepSeconds = 0.03;
+  /// Seconds of real time without a completed step after which the missing steps are asked again.
+  static constexpr double kRetrySeconds = 5;
   /// The bar's target after 0, 1 … 7 completed steps; past 7 it keeps the last.
   static constexpr std::array<int, 8> maxs = {0, 20, 40, 60, 70, 80, 90, 100};
 
@@ -75,8 +79,25 @@ class PanelLoading : public PanelBase, public MsgAutoCancel {
   void OnLogin(bool success, const std::string& message);
   void StartReads();
   void ReadSavedRecords();
-  void StepDone();
+  void CheckStalled();
 
+  // The login and the six reads; each counts one step, once.
+  enum Step {
+    kLogin,
+    kUserInfo,
+    kTable0,
+    kTable21,
+    kWithdrawConfig,
+    kCommonConfig,
+    kWithdrawList,
+    kStepCount
+  };
+  /// Marks `step` done and counts it; false when it was done already (its answer is then ignored).
+  bool Claim(Step step);
+  bool AllDone() const;
+
+  std::array<bool, kStepCount> done_{};
+  double lastStepAt_ = 0;  // real time of the last completed step, or of the chain's last start
   bool finished_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "devserver/ServerKeysFile.h"
 #include "economy/UserNetData.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Decimal.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/standins/FakeDevice.h"
 #include "server/records/CommLoginRequest.h"
@@ -45,13 +46,13 @@ struct RunResult {
   std::string out;
 };
 
-RunResult PlayHeadless(const fs::path& profile, int seconds) {
+RunResult PlayHeadless(const fs::path& profile, int seconds, const std::string& more = {}) {
   testsupport::TempDir dir;
   const fs::path out = dir.path() / "out.txt";
   const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + CANDREL_BINARY +
                               "' --headless --bot --seed 3 --seconds " + std::to_string(seconds) +
-                              " --data '" + kData.string() + "' --profile '" + profile.string() + "' > '" +
-                              out.string() + "' 2>&1";
+                              " --data '" + kData.string() + "' --profile '" + profile.string() + "' " +
+                              more + " > '" + out.string() + "' 2>&1";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -66,6 +67,31 @@ std::optional<int> NumberAfter(const std::string& text, const std::string& label
   if (at == std::string::npos) return std::nullopt;
   return std::atoi(text.c_str() + at + label.size());
 }
+
+/// The exact amount after `label` on its line of `text` (up to the next space); nullopt without one.
+std::optional<engine::Decimal> AmountAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + label.size();
+  return engine::Decimal::Parse(text.substr(from, text.find_first_of(" \n", from) - from));
+}
+
+/// The money figures of a run's summary: coupons shown as credited, videos watched, the balance the
+/// game shows and the one its server keeps (yuan).
+struct Money {
+  engine::Decimal credited, shown, server;
+  int videos = 0;
+};
+std::optional<Money> MoneyOf(const std::string& out) {
+  const auto credited = AmountAfter(out, "coupons credited: ");
+  const auto shown = AmountAfter(out, "balance: ");
+  const auto server = AmountAfter(out, " yuan shown, ");
+  const auto videos = NumberAfter(out, "videos watched: ");
+  if (!credited || !shown || !server || !videos) return std::nullopt;
+  return Money{*credited, *shown, *server, *videos};
+}
+
+const engine::Decimal kCouponsPerYuan(10000);
 
 /// A server of the test's own on the game's database, and the client's stack to ask it.
 class DatabaseReader {
@@ -164,6 +190,45 @@ TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
   const RunResult second = PlayHeadless(profile.path(), 5);
   ASSERT_EQ(second.status, 0) << second.out;
   EXPECT_EQ(NumberAfter(second.out, "level: started at "), *reached) << second.out;
+}
+
+TEST(ServerEndToEnd, TheServersBalanceIsExactlyThePacketsCreditedAndAReturningPlayerSeesIt) {
+  testsupport::TempDir profile;
+  const RunResult first = PlayHeadless(profile.path(), 120);
+  ASSERT_EQ(first.status, 0) << first.out;
+  const std::optional<Money> money = MoneyOf(first.out);
+  ASSERT_TRUE(money.has_value()) << first.out;
+  // Level-clear packets at least, each opened with a video the server credited.
+  EXPECT_GE(NumberAfter(first.out, "通关奖励=").value_or(0), 1) << first.out;
+  EXPECT_GT(money->videos, 0) << first.out;
+  EXPECT_GT(money->credited, engine::Decimal(0)) << first.out;
+  EXPECT_EQ(money->credited, money->server * kCouponsPerYuan) << first.out;
+  EXPECT_EQ(money->shown, money->server) << first.out;
+
+  const RunResult second = PlayHeadless(profile.path(), 5);
+  ASSERT_EQ(second.status, 0) << second.out;
+  const std::optional<Money> again = MoneyOf(second.out);
+  ASSERT_TRUE(again.has_value()) << second.out;
+  EXPECT_EQ(again->shown, money->server) << "the balance comes back from the server\n" << second.out;
+  EXPECT_EQ(again->server, money->server) << second.out;
+}
+
+// The bot plays while the local server spoils a share of its answers at random (HTTP 500, error
+// codes, plain JSON, cut bodies, delays, dropped connections); its last minute is fault-free. The
+// game must neither crash nor stall, never credit a video twice, and end showing the server's balance.
+TEST(FaultSoak, TheGamePlaysThroughServerFaultsAndEndsOnTheServersBalance) {
+  testsupport::TempDir profile;
+  const RunResult run = PlayHeadless(profile.path(), 240, "--server-faults 0.15");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::optional<Money> money = MoneyOf(run.out);
+  ASSERT_TRUE(money.has_value()) << run.out;
+  EXPECT_GE(NumberAfter(run.out, "levels won: ").value_or(0), 3) << "the game went on\n" << run.out;
+  EXPECT_EQ(money->shown, money->server) << run.out;
+  // Every prize shown was credited; a reward whose answer was spoiled may be credited unseen, but
+  // never a video twice (the server credits 0.03 yuan a video).
+  EXPECT_LE(money->credited, money->server * kCouponsPerYuan) << run.out;
+  EXPECT_LE(money->server, engine::Decimal::FromScaled(300, 4) * engine::Decimal(money->videos)) << run.out;
+  EXPECT_GT(money->server, engine::Decimal(0)) << run.out;
 }
 
 }  // namespace

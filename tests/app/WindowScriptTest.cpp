@@ -724,8 +724,8 @@ TEST_F(WindowScript, AClickOnTheMainScreensButtonOpensADialogOverTheBoardAndItsC
 TEST_F(WindowScript, ALaunchFillsTheLoadingBarThenAsksForConsentAndTheBoardFollowsTheAgreement) {
   ASSERT_EQ(RunRaw(4, "0.1 screenshot start.png\n1.6 screenshot mid.png\n" + std::to_string(kConsentTime) +
                           " screenshot consent.png\n" + std::to_string(kConsentTime) + " click " +
-                          ConsentClick("") + "\n" + std::to_string(kBoardTime) + " screenshot board.png\n" +
-                          std::to_string(kBoardTime + 0.05) + " quit\n"),
+                          ConsentClick("") + "\n" + std::to_string(kBoardTime + 2) +
+                          " screenshot board.png\n" + std::to_string(kBoardTime + 2.05) + " quit\n"),
             0)
       << "candrel failed";
   // The bar's red fill over its dark track, near the start and past its middle.
@@ -742,6 +742,7 @@ TEST_F(WindowScript, ALaunchFillsTheLoadingBarThenAsksForConsentAndTheBoardFollo
   ASSERT_TRUE(consent.buttons.contains("Btn_Yes"));
   EXPECT_EQ(ClickAt(consent.buttons.at("Btn_Yes")), ConsentClick("")) << "the script clicks the agree button";
 
+  // Past the level's start banner, which the main screen plays over the board's top rows.
   const UiFacts board = LoadUi(dir.path() / "board.png.json");
   EXPECT_TRUE(board.dialogs.empty()) << "the consent closed";
   const Frame f = Load("board.png");

@@ -265,6 +265,34 @@ TEST_F(AdManagerTest, ARefusedImpressionCreditsNothing) {
   EXPECT_TRUE(Tracked("s2s_failed", R"({"reason":"isvalid"})"));
 }
 
+// The server may have credited a video whose answer was lost: the record is read again until an
+// answer comes, and the balance shown is the server's.
+TEST_F(AdManagerTest, ALostCheckAnswerReadsTheBalanceAgainUntilTheServerAnswers) {
+  int rereads = 0;
+  http_->SetHandler([&](const engine::HttpRequest& request) -> std::optional<engine::HttpResponse> {
+    if (request.url.rfind(kCheckPath, 0) == 0)
+      return engine::HttpResponse{std::nullopt, "", "connection reset"};
+    if (request.url.find("en/update/userinfo") == std::string::npos)
+      return engine::HttpResponse{std::nullopt, "", "unscripted"};
+    // The first read is lost too; the second answers with the credited balance.
+    if (++rereads == 1) return engine::HttpResponse{500, "fault", ""};
+    return engine::HttpResponse{
+        200,
+        candrel::AesCbcUtil::Encrypt(
+            R"({"code":0,"message":"ok","data":{"user_info":{"ID":1001,"money":1.53}}})", kKeys)
+            .text,
+        ""};
+  });
+  const Outcome out = CheckAd();
+  EXPECT_EQ(out.successes, 0);
+  EXPECT_EQ(rereads, 1);
+  engine_.RunFor(AdManager::kBalanceRereadSeconds + 0.5);
+  EXPECT_EQ(rereads, 2);
+  EXPECT_EQ(candrel::DataManager::Instance().CurMoney(), Decimal::FromScaled(153, 2));
+  engine_.RunFor(AdManager::kBalanceRereadSeconds * AdManager::kBalanceRereads);
+  EXPECT_EQ(rereads, 2) << "an answered read is not asked again";
+}
+
 TEST_F(AdManagerTest, AFlaggedDeviceGetsNoVideoAndNoCallback) {
   candrel::Config::Instance().isGiveRed = false;
   const Outcome out = CheckAd();

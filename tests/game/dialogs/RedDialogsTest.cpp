@@ -373,6 +373,26 @@ TEST(DialogRedTest, AWonPacketMovesTheGameOnOnceItsRewardIsTaken) {
   EXPECT_FALSE(DialogMgr::Instance().IsShowDialog(DialogName::DialogGetPrize));
 }
 
+TEST(DialogRedTest, APrizeArrivingOverAnUntakenWonPrizeStillMovesTheGameOnOnce) {
+  RedWorld w;
+  w.Click(w.OpenRed({RewardLocation::通关奖励, false}), "Btn_Open");
+  ASSERT_NE(w.Prize(), nullptr);
+  // The board's clearing packet, released by the last move, is opened while the won prize shows.
+  w.Click(w.OpenRed({RewardLocation::消除奖励}), "Btn_Open");
+  ASSERT_NE(w.Prize(), nullptr);
+  EXPECT_EQ(w.Prize()->location, RewardLocation::消除奖励);
+  ASSERT_EQ(w.Count("MSG_ADD_MONEY"), 1) << "the replaced prize is announced, not lost";
+  EXPECT_EQ(std::any_cast<RewardLocation>(w.sent["MSG_ADD_MONEY"][0][0]), RewardLocation::通关奖励);
+  EXPECT_EQ(w.Count("LOAD_NEXT_LEVEL"), 0);
+  w.Click(w.Prize(), "Btn_GetPrize");
+  EXPECT_EQ(w.Count("LOAD_NEXT_LEVEL"), 1);
+  EXPECT_EQ(w.Count("MSG_ADD_MONEY"), 2);
+  // The next prize owes nothing.
+  w.Click(w.OpenRed({RewardLocation::悬浮奖励}), "Btn_Open");
+  w.Click(w.Prize(), "Btn_GetPrize");
+  EXPECT_EQ(w.Count("LOAD_NEXT_LEVEL"), 1);
+}
+
 TEST(DialogGetPrizeTest, ShowsTheWholeCoupons) {
   EXPECT_EQ(candrel::DialogGetPrize::MoneyText(*Decimal::Parse("1234.9")),
             "红包券×<size=35><color=#FFF000>1234</color></size>");

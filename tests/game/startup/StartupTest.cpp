@@ -258,7 +258,7 @@ TEST_F(StartupTest, AFullBarTakesThreeSecondsAtLeastThenHandsOverOnce) {
 }
 
 // The login and the five other reads make six steps, whose target is 90.
-TEST_F(StartupTest, WithoutTheConfigurationTheBarStopsAtSixStepsAndNoBattleIsMade) {
+TEST_F(StartupTest, WithoutTheConfigurationTheBarStopsAtSixStepsWithNoBattleUntilTheRetryIsAnswered) {
   answers_["commonconfig"] = R"({"code":10000001,"message":"出错","data":null})";
   Launch();
   engine_.RunFor(10, kStep);
@@ -268,6 +268,16 @@ TEST_F(StartupTest, WithoutTheConfigurationTheBarStopsAtSixStepsAndNoBattleIsMad
   EXPECT_EQ(panel()->progress, 90);
   EXPECT_EQ(goMain_, 0);
   EXPECT_FALSE(BattleMade());
+  EXPECT_GE(Count("commonconfig"), 2) << "the missing step is asked again";
+  EXPECT_EQ(Count("login"), 1) << "only the missing step";
+  EXPECT_EQ(Count("newvalue"), 1);
+
+  // Once the server answers, the retry completes the bar; each step counted once.
+  answers_["commonconfig"] =
+      ConfigAnswer(testsupport::ReadSourceFile("tests/fixtures/server/commonconfig.json"));
+  ASSERT_TRUE(RunUntil([&] { return goMain_ > 0; }, 10));
+  EXPECT_TRUE(BattleMade());
+  EXPECT_EQ(Count("login"), 1);
 }
 
 TEST_F(StartupTest, TheReadsStartOnlyOnceTheLoginIsIn) {
@@ -302,16 +312,23 @@ TEST_F(StartupTest, TheLastRunsUnansweredUploadGoesOutBeforeTheSavedRecordsAreRe
   EXPECT_EQ(panel()->index, 7);
 }
 
-TEST_F(StartupTest, AFailedLoginIsReportedAndWaitsForTheNetwork) {
+TEST_F(StartupTest, AFailedLoginIsReportedAndAskedAgainAfterAQuietSpell) {
   answers_["login"] = R"({"code":10000025,"message":"设备异常","data":null})";
   Launch();
-  engine_.RunFor(5, kStep);
-  EXPECT_EQ(Count("login"), 1);  // nothing is retried
+  engine_.RunFor(4.5, kStep);
+  EXPECT_EQ(Count("login"), 1);
   EXPECT_EQ(panel()->progress, 0);
   std::vector<std::string> fails;
   for (const std::string& e : Events())
     if (e.rfind("load_server_fail", 0) == 0) fails.push_back(e);
   EXPECT_EQ(fails, std::vector<std::string>{R"(load_server_fail {"Error":"10000025"})"});
+  // Without the retry a passing server error would hold the bar for good.
+  engine_.RunFor(1.5, kStep);
+  EXPECT_EQ(Count("login"), 2);
+  answers_["login"] = R"({"code":0,"message":"ok","data":{"ID":1001,"is_register":0}})";
+  ASSERT_TRUE(RunUntil([&] { return goMain_ > 0; }, 15));
+  EXPECT_EQ(panel() != nullptr ? panel()->index : 7, 7);
+  EXPECT_EQ(goMain_, 1);
 }
 
 TEST_F(StartupTest, AFirstLoginAsksForConsentAndAgreeingGoesOnOnce) {

@@ -1,0 +1,129 @@
+#include "app/BotDialogs.h"
+
+#include <sstream>
+
+#include "economy/DataManager.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/views/DialogBase.h"
+#include "framework/views/DialogMgr.h"
+#include "game/dialogs/DialogGetPrize.h"
+#include "game/dialogs/DialogRed.h"
+
+namespace candrel {
+namespace {
+
+// A player reads a dialog before pressing; a press that comes to nothing is tried again after this.
+constexpr double kReadSeconds = 0.8;
+constexpr double kRetrySeconds = 1.5;
+// Presses of a packet's open button before the bot gives the packet up.
+constexpr int kOpenTries = 3;
+
+const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
+                                       RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
+                                       RewardLocation::消除奖励};
+
+}  // namespace
+
+BotDialogs::BotDialogs(engine::Engine& engine) : engine_(engine) {}
+
+bool BotDialogs::PressButton(engine::Engine& engine, const engine::Node* button) {
+  if (button == nullptr || !button->activeInHierarchy()) return false;
+  const engine::UiFrame frame = engine::UiFrameOf(*button);
+  const engine::UiRect r = engine::TransformRect(frame.toCanvas, frame.local);
+  const engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  engine.input().Push({engine::PointerPhase::Down, centre, 0});
+  engine.input().Push({engine::PointerPhase::Up, centre, 0});
+  return true;
+}
+
+engine::Node* BotDialogs::ButtonOf(const DialogBase* dialog, std::string_view name) {
+  if (dialog == nullptr || !dialog->node()->activeInHierarchy()) return nullptr;
+  for (engine::Node* n : dialog->transList)
+    if (n->name() == name && n->activeInHierarchy()) return n;
+  return nullptr;
+}
+
+std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) const {
+  switch (name) {
+    case DialogName::DialogRequest:
+      return "Btn_Yes";
+    case DialogName::DialogRed:
+      // Opened, watching the video; after the tries, given up as soon as the close button shows.
+      if (presses_ < kOpenTries || ButtonOf(&dialog, "Btn_Close") == nullptr) return "Btn_Open";
+      return "Btn_Close";
+    case DialogName::DialogGetPrize:
+      return "Btn_GetPrize";
+    case DialogName::DialogUpdate:
+      return "Btn_Later";
+    case DialogName::DialogNoNetwork:
+      return {};  // it goes when the network comes back
+    default:
+      return "Btn_Close";
+  }
+}
+
+bool BotDialogs::BeforeFrame() {
+  if (videosAtStart_ < 0) videosAtStart_ = DataManager::Instance().getRvCount();
+  DialogMgr& dialogs = DialogMgr::Instance();
+  const auto& open = dialogs.dialogsDethList();
+  if (open.empty()) {
+    answering_ = DialogName::None;
+    answeringDialog_ = nullptr;
+    return false;
+  }
+  const DialogName top = open.back();
+  const DialogBase* dialog = dialogs.Get(top);
+  const double now = engine_.time().time;
+  if (top != answering_ || dialog != answeringDialog_) {
+    answering_ = top;
+    answeringDialog_ = dialog;
+    shownAt_ = now;
+    presses_ = 0;
+  }
+  if (dialog == nullptr || now < shownAt_ + kReadSeconds ||
+      (presses_ > 0 && now < lastPress_ + kRetrySeconds))
+    return true;
+  const std::string_view choice = Choice(top, *dialog);
+  if (!choice.empty() && PressButton(engine_, ButtonOf(dialog, choice))) {
+    ++presses_;
+    lastPress_ = now;
+  }
+  return true;
+}
+
+void BotDialogs::AfterFrame() {
+  DialogMgr& dialogs = DialogMgr::Instance();
+  const auto* red = dynamic_cast<const DialogRed*>(dialogs.Get(DialogName::DialogRed));
+  const bool redOpen = red != nullptr && red->node()->activeInHierarchy();
+  if (redOpen && !redOpen_) ++offered_[red->redType];
+  redOpen_ = redOpen;
+  const auto* prize = dynamic_cast<const DialogGetPrize*>(dialogs.Get(DialogName::DialogGetPrize));
+  // A prize can replace another on show: each opening counts.
+  if (prize != nullptr && prize->node()->activeInHierarchy() &&
+      (!prize->Life().SameAs(prizeSeen_) || prize->opening() != prizeOpening_)) {
+    ++opened_[prize->location];
+    coupons_ += prize->money;
+    prizeSeen_ = prize->Life();
+    prizeOpening_ = prize->opening();
+  }
+}
+
+std::string BotDialogs::Summary() const {
+  std::ostringstream out;
+  const auto line = [&](const char* title, const std::map<RewardLocation, int>& counts) {
+    out << title;
+    for (RewardLocation kind : kPacketKinds) {
+      auto it = counts.find(kind);
+      out << " " << RewardLocationName(kind) << "=" << (it != counts.end() ? it->second : 0);
+    }
+    out << "\n";
+  };
+  line("packets offered:", offered_);
+  line("packets opened:", opened_);
+  const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
+  out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
+  return out.str();
+}
+
+}  // namespace candrel
