@@ -27,7 +27,7 @@ Component* EventSystem::FindHandler(Node* node, uint32_t kinds) {
     for (size_t i = 0; i < n->componentCount(); ++i) {
       Component* c = n->GetComponentAt(i);
       if (!c->isActiveAndEnabled()) continue;
-      if (const auto* h = dynamic_cast<const IPointerHandler*>(c);
+      if (const auto* h = ComponentAs<IPointerHandler>(c);
           h != nullptr && (h->HandledPointerEvents() & kinds))
         return c;
     }

@@ -36,18 +36,18 @@ void UiDrawList::Visit(Node& node, const UiFrame* parent, State state) {
   const HollowOutMask* mask = nullptr;
   for (size_t i = 0; i < node.componentCount(); ++i) {
     Component* c = node.GetComponentAt(i);
-    if (auto* cv = dynamic_cast<Canvas*>(c)) {
+    if (auto* cv = ComponentAs<Canvas>(c)) {
       canvas = cv;
     } else if (!c->isActiveAndEnabled()) {
       continue;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+    } else if (auto* g = ComponentAs<CanvasGroup>(c)) {
       group = g;
-    } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+    } else if (auto* gr = ComponentAs<Graphic>(c)) {
       if (graphics[0] == nullptr)
         graphics[0] = gr;
       else if (graphics[1] == nullptr)
         graphics[1] = gr;
-    } else if (auto* m = dynamic_cast<HollowOutMask*>(c)) {
+    } else if (auto* m = ComponentAs<HollowOutMask>(c)) {
       mask = m;
     }
   }
