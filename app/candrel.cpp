@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,6 +87,8 @@ namespace {
 using candrel::Options;
 
 constexpr float kStep = 1.0f / 60.0f;
+/// When the program started: the window's --stats report the main screen's arrival from here.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
 /// A headless run with --server-faults plays its last this many game seconds without faults.
 constexpr double kSettleSeconds = 60;
 /// A release build (the CANDREL_RELEASE option) never opens the developer panel.
@@ -292,8 +295,10 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
   candrel::DotManager::Instance().SetChannel(candrel::SdkManager::Instance().getChannel());
   candrel::StartDotServices();
   if (!ConnectServer(engine)) return nullptr;
-  // The texts of banners and labels; without the workbook (logged) they stay blank.
-  candrel::LanguageUtil::ReadData();
+  // The texts of banners and labels, read from the user data folder's copy of the workbook (made from
+  // the packaged one on the first run; the copy is a local file, so it is done before this returns);
+  // without a workbook (logged) they stay blank.
+  engine.routines().Start(nullptr, candrel::LanguageUtil::InitData());
   // Every run starts past the tutorial (the step the hand-over to the main screen reads), on the level
   // the player's saved progress names.
   candrel::GameMgr::Instance().SetGuideStep(9);
@@ -652,6 +657,7 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     if (key == "F12") candrel::DialogGM::Toggle();
     if (key == "F9") desktop->SetForceOffline(!desktop->forceOffline());
   });
+  double mainShownAfter = -1;  // wall seconds from the launch to the first frame of the main screen
   while (!quitRequested && window->PumpEvents(engine)) {
     const Uint64 now = SDL_GetTicks64();
     owed = std::min(owed + (now - last) / 1000.0 * o.speed, 0.25);
@@ -668,6 +674,9 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
     window->Render(engine);
     stats.End(candrel::FrameStats::kDraw);
     stats.EndFrame();
+    if (mainShownAfter < 0 && candrel::PanelMgr::Instance().current() != nullptr &&
+        candrel::PanelMgr::Instance().current()->type == candrel::PanelName::PanelMain)
+      mainShownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
     if (o.secondsGiven && engine.time().time >= o.seconds) {
       if (!o.screenshot.empty() && !SaveFrame(*window, *scene, o.screenshot)) return 1;
       break;
@@ -677,6 +686,15 @@ int RunWindow(const Options& o, std::unique_ptr<platform::SdlWindow> window) {
   link.launch.Drain(engine, *link.http);
   if (bot) std::printf("%s", bot->Summary().c_str());
   if (o.secondsGiven) std::printf("peak memory: %.1f MiB\n", PeakMemoryMiB());
+  if (o.stats) {
+    if (mainShownAfter < 0)
+      std::printf("startup: the main screen did not show\n");
+    else
+      std::printf(
+          "startup: the main screen showed %.2f s after launch (wall time; the loading bar takes 3.0 s "
+          "at least)\n",
+          mainShownAfter);
+  }
   PrintStats(stats);
   return 0;
 }

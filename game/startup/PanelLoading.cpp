@@ -127,10 +127,22 @@ void PanelLoading::CheckStalled() {
 }
 
 engine::Routine PanelLoading::BarRoutine() {
+  // A wait ends on the first frame past it, so at 60 frames a second each 0.03 s wait would last
+  // two frames and a full bar 3.3 s: the time a wait overran counts towards the next percent, so the
+  // bar climbs one percent per 0.03 s, no faster, and no slower while it has a target ahead. Time
+  // spent waiting at the target is not saved up.
+  double carried = 0;
   while (true) {
     max = TargetFor(index);
-    co_await engine::WaitForSeconds(kStepSeconds);
-    if (progress < max) ++progress;
+    const double waitedFrom = engine().time().time;
+    co_await engine::WaitForSeconds(kStepSeconds - carried);
+    double elapsed = carried + (engine().time().time - waitedFrom);
+    max = TargetFor(index);
+    while (elapsed >= kStepSeconds - 1e-9 && progress < max) {
+      ++progress;
+      elapsed -= kStepSeconds;
+    }
+    carried = progress < max ? std::clamp(elapsed, 0.0, kStepSeconds) : 0.0;
     ShowProgress();
     if (progress >= 100) break;
   }

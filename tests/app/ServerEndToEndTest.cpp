@@ -173,6 +173,9 @@ TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
   const std::optional<int> reached = NumberAfter(first.out, ", now ");
   ASSERT_EQ(reached, 1 + *won) << first.out;
   ASSERT_TRUE(fs::exists(profile.path() / "server.sqlite3"));
+  // A fresh user data folder gets its copy of the texts before they are read.
+  EXPECT_TRUE(fs::exists(profile.path() / "language.xlsx"));
+  EXPECT_EQ(first.out.find("language workbook"), std::string::npos) << first.out;
 
   {
     DatabaseReader reader(profile.path() / "server.sqlite3");
