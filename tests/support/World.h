@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/RegisterGame.h"
+#include "economy/Config.h"
 #include "economy/DataManager.h"
+#include "economy/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/standins/FakeDevice.h"
 #include "game/GameMgr.h"
@@ -26,6 +28,15 @@ namespace testsupport {
 /// The tests' own remote configuration (tests/fixtures/server/commonconfig.json).
 inline std::string FixtureCommonConfig() {
   return ReadSourceFile("tests/fixtures/server/commonconfig.json");
+}
+
+/// The shipped deployment settings (data/settings.json) in Config, as the game starts with them.
+inline void UseShippedSettings() {
+  candrel::GameSettings settings;
+  std::string error;
+  EXPECT_TRUE(candrel::LayGameSettings(ReadSourceFile("data/settings.json"), "settings", settings, error))
+      << error;
+  EXPECT_EQ(candrel::Config::Instance().SetSettings(settings), "");
 }
 
 /// The remote configuration the game ships with.

@@ -72,12 +72,7 @@ struct RedPackBoard {
     if (!w.engine().components().Has("DialogRed"))
       w.engine().components().Register("DialogRed", [] { return std::make_unique<RedDialogStandIn>(); });
     w.engine().CreateNode("Ads")->AddComponent<candrel::AdManager>()->SetIsShowAd(false);
-    candrel::GameSettings settings;
-    std::string error;
-    EXPECT_TRUE(candrel::LayGameSettings(testsupport::ReadSourceFile("data/settings.json"), "settings",
-                                         settings, error))
-        << error;
-    EXPECT_EQ(candrel::Config::Instance().SetSettings(settings), "");
+    testsupport::UseShippedSettings();
     candrel::Config::Instance().isGiveRed = true;
     candrel::LogicTips::Clear();
   }

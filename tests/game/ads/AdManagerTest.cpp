@@ -48,12 +48,8 @@ std::string CheckAnswer(bool valid, const std::string& money, const std::string&
 class AdManagerTest : public ::testing::Test {
  public:
   explicit AdManagerTest(int rvLimit = 50) : engine_(Settings()) {
-    candrel::GameSettings settings;
+    testsupport::UseShippedSettings();
     std::string error;
-    EXPECT_TRUE(candrel::LayGameSettings(testsupport::ReadSourceFile("data/settings.json"), "settings",
-                                         settings, error))
-        << error;
-    EXPECT_EQ(candrel::Config::Instance().SetSettings(settings), "");
     std::string config = testsupport::FixtureCommonConfig();
     const std::string limit = R"("rv_amount_limit": 50)";
     config.replace(config.find(limit), limit.size(), R"("rv_amount_limit": )" + std::to_string(rvLimit));

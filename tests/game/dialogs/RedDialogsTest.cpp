@@ -143,12 +143,8 @@ class RedWorld {
   RedWorld() : engine_(Settings()), server_(*standins_.http) {
     candrel::RegisterGame(engine_.components());
     standins_.device->FollowEngineTime(engine_.time());
-    candrel::GameSettings settings;
+    testsupport::UseShippedSettings();
     std::string error;
-    EXPECT_TRUE(candrel::LayGameSettings(testsupport::ReadSourceFile("data/settings.json"), "settings",
-                                         settings, error))
-        << error;
-    EXPECT_EQ(candrel::Config::Instance().SetSettings(settings), "");
     EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
         << error;
     SetRatios(0);
