@@ -207,7 +207,7 @@ void CombatControl::CheckRoleState() {
     return;  // the exchange stays unfinished: the tables must agree with the energy meter
   }
   engine::Handle<CombatControl> self(this);
-  std::function<void()> castHero = [self, skillId] {
+  mCardAction = [self, skillId] {
     CombatControl* c = self.Get();
     if (c == nullptr || !c->mHero) return;
     c->mHero->DoSkill(
@@ -217,8 +217,7 @@ void CombatControl::CheckRoleState() {
         },
         false);
   };
-  MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_SHOW_SKILL_CARD,
-                         {skill->SkillCardName(), skill->SkillCardSound(), castHero, skill->Name()});
+  ShowSkillCard(*skill);
 }
 
 void CombatControl::AfterHeroSkill() {
@@ -240,7 +239,7 @@ void CombatControl::EnemyAnswer() {
   }
   SkillTemplate* skill = skills.front();
   engine::Handle<CombatControl> self(this);
-  std::function<void()> castEnemy = [self] {
+  mCardAction = [self] {
     CombatControl* c = self.Get();
     if (c == nullptr || !c->mEnemy) return;
     c->mEnemy->DoSkill(
@@ -250,8 +249,15 @@ void CombatControl::EnemyAnswer() {
         },
         true);
   };
+  ShowSkillCard(*skill);
+}
+
+void CombatControl::ShowSkillCard(const SkillTemplate& skill) {
+  // Lent, not boxed: the texts stay in the table and the action in mCardAction until the next
+  // card, so that a card allocates nothing; a receiver runs a copy of the action.
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_SHOW_SKILL_CARD,
-                         {skill->SkillCardName(), skill->SkillCardSound(), castEnemy, skill->Name()});
+                         {MsgLend(skill.SkillCardName()), MsgLend(skill.SkillCardSound()),
+                          MsgLend(mCardAction), MsgLend(skill.Name())});
 }
 
 void CombatControl::AfterEnemySkill() {

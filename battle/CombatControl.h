@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/display/FullScreenAnim.h"
 #include "engine/core/Object.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/singletons/MonoSingleton.h"
@@ -26,6 +27,7 @@ class ActorBase;
 class DataManager;
 class EnemyTemplate;
 class Player;
+class SkillTemplate;
 
 class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel {
   ENGINE_COMPONENT(CombatControl)
@@ -77,11 +79,12 @@ class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel 
 
   // The steps of an exchange once the hero's skill is cast (CheckRoleState starts the exchange), each
   // run when the one before has finished.
-  void AfterHeroSkill();   // the hero's skill ended: next frame the enemy falls, or a second later answers
-  void EnemyAnswer();      // the enemy's card, then its skill on the hero
-  void AfterEnemySkill();  // the exchange ends: board unlocked, board music
-  void EnemyFallen();      // the enemy dies and the hero cheers
-  void LevelWon();         // the cheer ended: the win counted and reported, board unlocked, next level
+  void AfterHeroSkill();  // the hero's skill ended: next frame the enemy falls, or a second later answers
+  void EnemyAnswer();     // the enemy's card, then its skill on the hero
+  void ShowSkillCard(const SkillTemplate& skill);  // "MSG_SHOW_SKILL_CARD" for mCardAction
+  void AfterEnemySkill();                          // the exchange ends: board unlocked, board music
+  void EnemyFallen();                              // the enemy dies and the hero cheers
+  void LevelWon();  // the cheer ended: the win counted and reported, board unlocked, next level
   engine::Node* FindBelow(const std::string& path) const;
 
   engine::Handle<engine::Node> mPlayerTransform, mEnemyTransform, mJudgeTransform;
@@ -91,6 +94,7 @@ class CombatControl : public MonoSingleton<CombatControl>, public MsgAutoCancel 
   engine::Handle<Player> mEnemy;
   DataManager* mDataManager = nullptr;
   std::vector<std::int32_t> mSkillStack;
+  SkillCardAction mCardAction;  // what the card shown last casts; lent to the card's message
   bool mSkilling = false;
   bool mHoldingWonBoard = false;  // the enemy fell: the board stays locked until the win banner has played
   static constexpr float kUnset = std::numeric_limits<float>::lowest();

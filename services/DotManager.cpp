@@ -27,6 +27,8 @@ std::string OneProperty(std::string_view key, engine::JsonValue value) {
   return engine::WriteJson(properties);
 }
 
+constexpr std::string_view kNoProperties = "{}";
+
 engine::JsonValue Text(std::string text) {
   return engine::JsonValue::MakeString(std::move(text));
 }
@@ -69,6 +71,11 @@ void DotManager::TGAsendEvent(std::string_view name, std::string_view properties
 void DotManager::sendAf(std::string_view name, std::string_view properties) {
   engine::Engine* e = engine::Engine::Current();
   if (e == nullptr) return;
+  // Most events carry no properties: their text is the empty object's, with nothing to convert.
+  if (properties == kNoProperties) {
+    e->attribution().TrackEvent(name, kNoProperties);
+    return;
+  }
   engine::JsonValue parsed;
   std::string error;
   if (!engine::ParseJson(properties, parsed, error))

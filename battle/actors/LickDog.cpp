@@ -22,7 +22,8 @@ constexpr float kFadeInTime = 0.2f;
 constexpr float kRunTime = 1.0f;
 }  // namespace
 
-void LickDog::Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack) {
+void LickDog::Init(SkillBase* skill, Player* target, SkillTemplate* templ,
+                   engine::SmallFunction<void()> callBack) {
   mParentSkill = skill;
   mCasterNode = skill != nullptr ? skill->CasterNode() : nullptr;
   mTarget = target;

@@ -2,11 +2,11 @@
 // A dog sent by the lick skill: fades in, runs to the target's "LickPos", pushes the hit state on
 // the target, licks it (the Lick state) and fades out, then calls back.
 
-#include <functional>
 #include <string>
 
 #include "battle/actors/ActorBase.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 
 namespace candrel {
 
@@ -18,7 +18,7 @@ class LickDog : public ActorBase {
   ENGINE_COMPONENT(LickDog)
  public:
   /// Stores the four values and the skill's caster node; call before the dog starts.
-  void Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack);
+  void Init(SkillBase* skill, Player* target, SkillTemplate* templ, engine::SmallFunction<void()> callBack);
 
   /// The skill that sent the dog: gone once its caster has left the Skill state, before the dog
   /// licks. What the lick needs of it is kept apart (CasterNode).
@@ -27,7 +27,7 @@ class LickDog : public ActorBase {
   engine::Node* CasterNode() const { return mCasterNode.Get(); }
   SkillTemplate* Template() const { return mTemplate; }
   Player* Target() const;
-  const std::function<void()>& AfterCallBack() const { return mAfterCallBack; }
+  const engine::SmallFunction<void()>& AfterCallBack() const { return mAfterCallBack; }
 
  protected:
   /// Fades in, runs to "LickPos" under its parent, then strikes and licks (default state Run).
@@ -40,7 +40,7 @@ class LickDog : public ActorBase {
   engine::Handle<engine::Node> mCasterNode;
   SkillTemplate* mTemplate = nullptr;
   engine::Handle<Player> mTarget;
-  std::function<void()> mAfterCallBack;
+  engine::SmallFunction<void()> mAfterCallBack;
 };
 
 }  // namespace candrel

@@ -43,7 +43,8 @@ void Player::SetCurHp(std::int32_t value) {
     bar->SetPercentage(mMaxHp != 0 ? static_cast<float>(value) / static_cast<float>(mMaxHp) : 0.0f);
 }
 
-void Player::DoSkill(Player* target, std::int32_t skillId, std::function<void()> afterSkill, bool mustDo) {
+void Player::DoSkill(Player* target, std::int32_t skillId, engine::SmallFunction<void()> afterSkill,
+                     bool mustDo) {
   if (mTemplate == nullptr) {
     engine::LogError("Player.DoSkill: '" + node()->name() + "' has no enemy row");
     return;

@@ -3,11 +3,11 @@
 // health bar. Lowering CurHp shows a flying damage number; health is not clamped.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "battle/actors/ActorBase.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 
 namespace candrel {
 
@@ -28,7 +28,7 @@ class Player : public ActorBase {
 
   /// Casts skill `skillId` (INT32_MIN: the first own skill) on `target`; `mustDo` forces it past a
   /// busy state. Does nothing (and never calls `afterSkill`) for a skill the actor does not own.
-  void DoSkill(Player* target, std::int32_t skillId, std::function<void()> afterSkill, bool mustDo);
+  void DoSkill(Player* target, std::int32_t skillId, engine::SmallFunction<void()> afterSkill, bool mustDo);
 
   /// The health bar: set by SetBlood, else the BloodSlider at the "blood" path (looked up when first
   /// needed); null when none.

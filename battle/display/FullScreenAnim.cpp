@@ -2,10 +2,18 @@
 // overlay still shows what that play started: a card that interrupts a banner (or a banner that
 // interrupts a card) leaves the earlier play's completion with nothing to do but a debug line.
 // Completion listeners are bound to this component, so none runs once it has died.
+//
+// A play is a record in a small ring on the component, named by its serial; the listener carries
+// only the serial, and a card's action waits in the record, so that a card allocates nothing. At
+// most two plays are pending at a time (one per skeleton: a newer play on a skeleton replaces the
+// older entry, which then never completes), so the ring is never overrun in play; a completion
+// whose record has been reused is logged and ignored.
 
 #include "battle/display/FullScreenAnim.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -53,7 +61,7 @@ const char* StateName(FullScreenState s) {
   return "Count";
 }
 
-void PlaySound(const std::string& name) {
+void PlaySound(std::string_view name) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySounds(name);
 }
 
@@ -144,28 +152,66 @@ void FullScreenAnim::HideAll() {
   node()->SetActive(false);
 }
 
-void FullScreenAnim::PlayOnce(engine::SkeletonAnimation* anim, const std::string& name,
-                              FullScreenState expected, std::function<void()> done) {
-  // The entry reports every pass of its end; one play acts once.
-  auto finish = [this, handled = std::make_shared<bool>(false), expected, name, done = std::move(done)] {
-    if (*handled) return;
-    *handled = true;
-    if (mState != expected) {
-      DebugUtil::Log("FullScreenState", "'" + name + "' ended while showing " + StateName(mState) +
-                                            " instead of " + StateName(expected));
-      return;
-    }
-    if (done) done();
-  };
-  if (anim == nullptr) engine::LogError("FullScreenAnim: no skeleton to play '" + name + "' on");
+void FullScreenAnim::PlayOnce(engine::SkeletonAnimation* anim, std::string_view name,
+                              FullScreenState expected, Then then, SkillCardAction action) {
+  const uint64_t serial = ++mPlaySerial;
+  Play& play = mPlays[serial % kPlays];
+  if (!play.handled)
+    DebugUtil::Log("FullScreenState",
+                   "'" + play.name + "' still waits for its end; a newer play takes its place");
+  play.serial = serial;
+  play.handled = false;
+  play.expected = expected;
+  play.name.assign(name);
+  play.then = then;
+  play.action = std::move(action);
+  if (anim == nullptr) engine::LogError("FullScreenAnim: no skeleton to play '" + play.name + "' on");
   std::shared_ptr<engine::TrackEntry> entry = anim != nullptr ? anim->SetAnimation(0, name, false) : nullptr;
   if (entry == nullptr || entry->animation() == nullptr) {
     // Without its animation (logged) the play would never end: it ends in the next frame instead,
     // so that the battle waiting on it goes on.
-    engine().scheduler().NextFrame(this, finish);
+    engine().scheduler().NextFrame(this, [this, serial] { Finish(serial); });
     return;
   }
-  entry->AddCompleteListener(this, [finish](engine::TrackEntry&) { finish(); });
+  entry->AddCompleteListener(this, [this, serial](engine::TrackEntry&) { Finish(serial); });
+}
+
+void FullScreenAnim::Finish(uint64_t serial) {
+  Play& play = mPlays[serial % kPlays];
+  if (play.serial != serial) {
+    DebugUtil::Log("FullScreenState",
+                   "a play ended after " + std::to_string(kPlays) + " newer ones; ignored");
+    return;
+  }
+  // The entry reports every pass of its end; one play acts once.
+  if (play.handled) return;
+  play.handled = true;
+  SkillCardAction action = std::move(play.action);
+  play.action = nullptr;
+  if (mState != play.expected) {
+    DebugUtil::Log("FullScreenState", "'" + play.name + "' ended while showing " + StateName(mState) +
+                                          " instead of " + StateName(play.expected));
+    return;
+  }
+  // What runs next may start another play, which may take this record: it works on its own copies.
+  (this->*play.then)(action);
+}
+
+void FullScreenAnim::StartShown(const SkillCardAction&) {
+  GameMgr::Instance().IsSkilling = false;
+  HideAll();
+}
+
+void FullScreenAnim::WinShown(const SkillCardAction&) {
+  GameMgr::Instance().IsSkilling = false;
+  HideAll();
+  MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ON_GAME_WIN);
+}
+
+void FullScreenAnim::CardShown(const SkillCardAction& action) {
+  if (action) action();
+  HideAll();
+  PlaySound(kCardOutroSound);
 }
 
 void FullScreenAnim::PlayStartAnim(const ParamList&) {
@@ -185,10 +231,7 @@ void FullScreenAnim::PlayStartAnim(const ParamList&) {
   Show(WinParticleRight(), false);
 
   SetLabel(MissionAnim(), "main_level", {DataManager::Instance().CurrentLevel()});
-  PlayOnce(MissionAnim(), kStartAnimation, FullScreenState::Start, [this] {
-    GameMgr::Instance().IsSkilling = false;
-    HideAll();
-  });
+  PlayOnce(MissionAnim(), kStartAnimation, FullScreenState::Start, &FullScreenAnim::StartShown);
 }
 
 void FullScreenAnim::PlayEndAnim(const ParamList&) {
@@ -212,11 +255,7 @@ void FullScreenAnim::PlayEndAnim(const ParamList&) {
   Show(SkillCardParticle(), false);
 
   SetLabel(MissionAnim(), "battle_win", {});
-  PlayOnce(MissionAnim(), kWinAnimation, FullScreenState::Win, [this] {
-    GameMgr::Instance().IsSkilling = false;
-    HideAll();
-    MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ON_GAME_WIN);
-  });
+  PlayOnce(MissionAnim(), kWinAnimation, FullScreenState::Win, &FullScreenAnim::WinShown);
 }
 
 void FullScreenAnim::PlaySkillCard(const ParamList& args) {
@@ -225,9 +264,14 @@ void FullScreenAnim::PlaySkillCard(const ParamList& args) {
   const std::string* name = MsgArg<std::string>(args, 0, msg);
   const std::string* sound = MsgArg<std::string>(args, 1, msg);
   if (name == nullptr || sound == nullptr || name->empty()) return;
-  std::function<void()> action;
+  // The action may come as the battle sends it (a SkillCardAction, lent or boxed) or as any
+  // std::function; an argument of another type is logged.
+  SkillCardAction action;
   if (args.size() > 2) {
-    if (const auto* fn = MsgArg<std::function<void()>>(args, 2, msg)) action = *fn;
+    if (const auto* card = MsgArgIf<SkillCardAction>(args, 2))
+      action = *card;
+    else if (const auto* fn = MsgArg<std::function<void()>>(args, 2, msg))
+      action = *fn;
   }
   const std::string* skillName = args.size() > 3 ? MsgArg<std::string>(args, 3, msg) : nullptr;
   if (engine::Text* label = LabelOf(SkillCardAnim())) label->text = skillName != nullptr ? *skillName : "";
@@ -244,11 +288,7 @@ void FullScreenAnim::PlaySkillCard(const ParamList& args) {
   Show(MissionAnim(), false);
   Show(StartParticle(), false);
 
-  PlayOnce(SkillCardAnim(), *name, FullScreenState::SkillCard, [this, action = std::move(action)] {
-    if (action) action();
-    HideAll();
-    PlaySound(kCardOutroSound);
-  });
+  PlayOnce(SkillCardAnim(), *name, FullScreenState::SkillCard, &FullScreenAnim::CardShown, std::move(action));
 }
 
 }  // namespace candrel

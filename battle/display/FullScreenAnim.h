@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "framework/bus/MsgDispatcher.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ class FormatArg;
 namespace candrel {
 
 enum class FullScreenState { None = 0, Start = 1, Win = 2, SkillCard = 3, Count = 4 };
+
+/// What a skill card runs once it has played through.
+using SkillCardAction = engine::SmallFunction<void()>;
 
 class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   ENGINE_COMPONENT(FullScreenAnim)
@@ -41,9 +45,9 @@ class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   void PlayStartAnim(const ParamList& args);
   /// "MSG_ON_GAME_SHOWWIN": the won banner, then "MSG_ON_GAME_WIN" (at once during the tutorial).
   void PlayEndAnim(const ParamList& args);
-  /// "MSG_SHOW_SKILL_CARD" [card animation name, card sound, optional std::function<void()> action,
-  /// optional skill name]: the card, its label naming the skill; the action runs once when it has
-  /// played through.
+  /// "MSG_SHOW_SKILL_CARD" [card animation name, card sound, optional action (a SkillCardAction or a
+  /// std::function<void()>), optional skill name], each boxed or lent (MsgLend): the card, its label
+  /// naming the skill; a copy of the action runs once when the card has played through.
   void PlaySkillCard(const ParamList& args);
 
   FullScreenState State() const { return mState; }
@@ -63,10 +67,27 @@ class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   void Awake() override;
 
  private:
-  /// Plays `name` once on `anim`; `done` runs at its first completion if the overlay still shows
+  /// What a play does at its end; a card's is given the card's action.
+  using Then = void (FullScreenAnim::*)(const SkillCardAction& action);
+  struct Play {
+    uint64_t serial = 0;
+    bool handled = true;
+    FullScreenState expected = FullScreenState::None;
+    std::string name;
+    Then then = nullptr;
+    SkillCardAction action;
+  };
+  static constexpr size_t kPlays = 4;
+
+  /// Plays `name` once on `anim`; `then` runs at its first completion if the overlay still shows
   /// `expected` by then (in the next frame when the skeleton lacks the animation).
-  void PlayOnce(engine::SkeletonAnimation* anim, const std::string& name, FullScreenState expected,
-                std::function<void()> done);
+  void PlayOnce(engine::SkeletonAnimation* anim, std::string_view name, FullScreenState expected, Then then,
+                SkillCardAction action = {});
+  /// The end of play `serial`.
+  void Finish(uint64_t serial);
+  void StartShown(const SkillCardAction& action);
+  void WinShown(const SkillCardAction& action);
+  void CardShown(const SkillCardAction& action);
   /// The text below a banner's or card's skeleton that says what it shows (null without one).
   static engine::Text* LabelOf(engine::SkeletonAnimation* anim);
   /// The label's text from the language table (cleared for a key it lacks).
@@ -84,6 +105,8 @@ class FullScreenAnim : public engine::Component, public MsgAutoCancel {
   engine::Handle<engine::Node> mWinParticleRight;
   engine::Handle<engine::Node> mSkillCardParticle;
   FullScreenState mState = FullScreenState::None;
+  Play mPlays[kPlays];
+  uint64_t mPlaySerial = 0;
 
   std::string baseCanvasPath_ = "", missionAnimPath_ = "MissionAnim", skillCardAnimPath_ = "SkillCardAnim",
               startParticlePath_ = "StartParticle", winParticleLeftPath_ = "WinParticleLeft",

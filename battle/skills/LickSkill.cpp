@@ -23,8 +23,9 @@ namespace {
 constexpr float kBoneFadeTime = 0.2f;
 
 /// Entry `index` (from 0) of a list column, or empty.
-std::string Entry(const std::vector<std::string>& list, size_t index) {
-  return index < list.size() ? list[index] : std::string();
+const std::string& Entry(const std::vector<std::string>& list, size_t index) {
+  static const std::string kNone;
+  return index < list.size() ? list[index] : kNone;
 }
 
 void FadeOutAndDestroy(engine::Node* node, float seconds) {
@@ -64,7 +65,7 @@ void LickSkill::Shoot() {
     if (callBack) callBack();
     if (engine::Node* b = bone.Get()) FadeOutAndDestroy(b, kBoneFadeTime);
   };
-  const std::string path = Entry(mTemplate->GetEffectPath(), 0);
+  const std::string& path = Entry(mTemplate->GetEffectPath(), 0);
   engine::Node* node = PlaceEffect(*this, path, *target);
   // The dog runs up behind the enemy it licks: drawn before it, not over it.
   if (node != nullptr && node->parent() == target->node()->parent())

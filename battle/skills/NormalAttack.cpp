@@ -11,14 +11,13 @@ namespace candrel {
 
 using detail::Strike;
 
-const std::vector<engine::Handle<engine::Graphic>>& NormalAttack::HpFrameImgs() {
+const detail::GraphicHandles& NormalAttack::HpFrameImgs() {
   if (mHpFrameCollected) return mHpFrameImgs;
   engine::Node* caster = CasterNode();
   if (caster == nullptr) return mHpFrameImgs;
   mHpFrameCollected = true;
   if (engine::Node* frame = caster->Find("HpFrame"))
-    for (engine::Image* image : frame->GetComponentsInChildren<engine::Image>())
-      mHpFrameImgs.emplace_back(image);
+    detail::CollectGraphics<engine::Image>(*frame, mHpFrameImgs);
   return mHpFrameImgs;
 }
 

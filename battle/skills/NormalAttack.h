@@ -1,16 +1,11 @@
 #pragma once
 // A skill class, made by name from the skill table's TypeName (BattleRegistry.h).
 
-#include <vector>
-
 #include "battle/skills/SkillBase.h"
+#include "battle/skills/SkillHelpers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/time/Tween.h"
-
-namespace engine {
-class Graphic;
-}  // namespace engine
 
 namespace candrel {
 
@@ -26,11 +21,11 @@ class NormalAttack : public SkillBase {
 
  protected:
   /// The caster's health-frame images ("HpFrame" and below), collected once.
-  const std::vector<engine::Handle<engine::Graphic>>& HpFrameImgs();
+  const detail::GraphicHandles& HpFrameImgs();
 
   engine::Vec3 mMyPos;
   engine::TweenRef TweenHited;
-  std::vector<engine::Handle<engine::Graphic>> mHpFrameImgs;
+  detail::GraphicHandles mHpFrameImgs;
   bool mHpFrameCollected = false;
 };
 

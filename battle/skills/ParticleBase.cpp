@@ -9,7 +9,7 @@
 
 namespace candrel {
 
-void ParticleBase::Init(ParticleTemplate* templ, std::function<void()> callBack) {
+void ParticleBase::Init(ParticleTemplate* templ, engine::SmallFunction<void()> callBack) {
   mTemplate = templ;
   mAfterCallBack = std::move(callBack);
   mElaspedTime = 0;

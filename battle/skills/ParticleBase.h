@@ -4,11 +4,11 @@
 // own emitter stops, the node goes without the callback. A node made by the ParticleFactory goes
 // back to the factory's pool, any other is destroyed.
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/scene2d/ParticleSystem.h"
 
 namespace candrel {
@@ -19,11 +19,11 @@ class ParticleBase : public engine::Component, public engine::ParticleStopListen
   ENGINE_COMPONENT(ParticleBase)
  public:
   /// Stores the row and the callback, collects the emitters and sets their stop actions.
-  virtual void Init(ParticleTemplate* templ, std::function<void()> callBack);
+  virtual void Init(ParticleTemplate* templ, engine::SmallFunction<void()> callBack);
 
   const std::vector<engine::Handle<engine::ParticleSystem>>& Particles() const { return mParticles; }
   ParticleTemplate* Template() const { return mTemplate; }
-  std::function<void()>& AfterCallBack() { return mAfterCallBack; }
+  engine::SmallFunction<void()>& AfterCallBack() { return mAfterCallBack; }
 
   void OnParticleSystemStopped() override;
 
@@ -40,7 +40,7 @@ class ParticleBase : public engine::Component, public engine::ParticleStopListen
   std::vector<engine::Handle<engine::ParticleSystem>> mParticles;
   std::vector<engine::ParticleSystem*> mEmitterBuffer;  // Init's scratch list, kept for its capacity
   ParticleTemplate* mTemplate = nullptr;
-  std::function<void()> mAfterCallBack;
+  engine::SmallFunction<void()> mAfterCallBack;
   bool mInitialised = false;
   bool mFinished = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Creates particle effect nodes from the particle table's rows, parented by the row's Target. The
-// nodes come from a pool of copies per resource: an effect that ends goes back with Return.
+// Creates particle effect nodes from the particle table's rows, parented by the row's Target, and
+// hands out the nodes of skill effects. The nodes come from a pool of copies per resource: an
+// effect that ends goes back with Return.
 
 #include <type_traits>
 
@@ -35,6 +36,13 @@ class ParticleFactory : public FrameWork::Singleton<ParticleFactory> {
     return node;
   }
 
+  /// A copy of a skill effect's prefab under `parent`, as Engine::Instantiate would give it, from a
+  /// pool of its own; ReturnEffect parks it when the effect is over.
+  engine::Node* TakeEffect(const engine::Node& prefab, engine::Node* parent) {
+    return effects_.Take(prefab, parent);
+  }
+  /// Parks a node from TakeEffect; false (nothing done) for any other node.
+  bool ReturnEffect(engine::Node* node) { return effects_.Return(node); }
   /// Parks an effect node made here for reuse; false (nothing done) for any other node.
   bool Return(engine::Node* node) { return pool_.Return(node); }
   const PrefabPool& pool() const { return pool_; }
@@ -45,6 +53,7 @@ class ParticleFactory : public FrameWork::Singleton<ParticleFactory> {
   engine::Node* Instantiate(ParticleTemplate* templ, engine::Node* target, engine::Node* caster);
 
   PrefabPool pool_;
+  PrefabPool effects_;  // skill effects placed under the target
 };
 
 }  // namespace candrel

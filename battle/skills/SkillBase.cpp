@@ -31,7 +31,8 @@ void ShiftHitParticle(engine::Node* particle) {
   particle->SetLocalPosition(p);
 }
 
-void SkillBase::Init(Player* target, SkillTemplate* templ, Skill* baseState, std::function<void()> callBack) {
+void SkillBase::Init(Player* target, SkillTemplate* templ, Skill* baseState,
+                     engine::SmallFunction<void()> callBack) {
   mTarget = target;
   mTemplate = templ;
   mBaseState = baseState;
@@ -66,10 +67,11 @@ void SkillBase::ShowStartEffect() {
 void SkillBase::ShowShootEffect() {
   Player* target = Target();
   if (mTemplate == nullptr || target == nullptr) return;
-  // A copy: the row rebuilds this list on every call.
-  const std::vector<ParticleTemplate*> rows = mTemplate->EffectParticles();
-  for (ParticleTemplate* row : rows)
-    ParticleFactory::Instance().CreateParticle<ParticleBase>(row, target->node(), this);
+  // By index: the row rebuilds this list in place on every call, and a particle's start may ask
+  // for it again.
+  const std::vector<ParticleTemplate*>& rows = mTemplate->EffectParticles();
+  for (size_t i = 0; i < rows.size(); ++i)
+    ParticleFactory::Instance().CreateParticle<ParticleBase>(rows[i], target->node(), this);
 }
 
 void SkillBase::ShowHitEffect() {

@@ -3,11 +3,13 @@
 // A skill lives for one stay of its caster in the Skill state; the effects it spawns outlive it. A
 // skill is an engine Object: timers and tweens it binds to itself die with it.
 
-#include <functional>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
+#include "engine/time/BlockPool.h"
 
 namespace engine {
 class Node;
@@ -29,8 +31,15 @@ class SkillBase : public engine::Object {
  public:
   ~SkillBase() override = default;
 
+  // Every cast makes one: skills come from the engine's block lists, not the heap.
+  static void* operator new(std::size_t size) { return engine::blockpool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    engine::blockpool::Free(block, size);
+  }
+
   /// Stores the four values.
-  virtual void Init(Player* target, SkillTemplate* templ, Skill* baseState, std::function<void()> callBack);
+  virtual void Init(Player* target, SkillTemplate* templ, Skill* baseState,
+                    engine::SmallFunction<void()> callBack);
   virtual bool EnterSkill(void* obj) = 0;
   /// Default: the caster's skill animation has finished.
   virtual bool SkillTick(float deltaTime, void* obj);
@@ -51,13 +60,13 @@ class SkillBase : public engine::Object {
   /// The caster: the base state's machine's actor.
   ActorBase* Caster() const;
   engine::Node* CasterNode() const;
-  const std::function<void()>& AfterSkillCallBack() const { return mAfterSkillCallBack; }
+  const engine::SmallFunction<void()>& AfterSkillCallBack() const { return mAfterSkillCallBack; }
 
  protected:
   engine::Handle<Player> mTarget;
   SkillTemplate* mTemplate = nullptr;
   Skill* mBaseState = nullptr;
-  std::function<void()> mAfterSkillCallBack;
+  engine::SmallFunction<void()> mAfterSkillCallBack;
 };
 
 }  // namespace candrel

@@ -37,6 +37,11 @@ bool IsNoTime(float seconds) {
   return seconds == -1.0f;
 }
 
+// A placed effect's node goes back to its pool; one made otherwise (a particle's, say) is destroyed.
+void Dispose(engine::Node* node) {
+  if (!ParticleFactory::Instance().ReturnEffect(node)) node->engine().Destroy(node);
+}
+
 std::string EffectName(const engine::Component& effect) {
   return std::string(effect.TypeName()) + " on '" + effect.node()->name() + "'";
 }
@@ -46,7 +51,7 @@ std::string EffectName(const engine::Component& effect) {
 // SkillEffect
 
 void SkillEffect::Init(SkillBase* skill, Player* target, SkillTemplate* templ,
-                       std::function<void()> callBack) {
+                       engine::SmallFunction<void()> callBack) {
   mParentSkill = skill;
   mHasSkill = skill != nullptr;
   mCasterNode = skill != nullptr ? skill->CasterNode() : nullptr;
@@ -61,11 +66,8 @@ void SkillEffect::Init(SkillBase* skill, Player* target, SkillTemplate* templ,
     // The table promises at least one strike; a bad row must not give an endless interval.
     EveryDamageTime = span / static_cast<float>(std::max(templ->DamageCount(), 1));
   }
-  mGraphics.clear();
-  for (engine::Graphic* graphic : node()->GetComponentsInChildren<engine::Graphic>()) {
-    mGraphics.emplace_back(graphic);
-    engine::DOFade(graphic, 1.0f, kFadeTime);
-  }
+  detail::CollectGraphics<engine::Graphic>(*node(), mGraphics);
+  for (const auto& graphic : mGraphics) engine::DOFade(graphic.Get(), 1.0f, kFadeTime);
   if (templ != nullptr) PlaySkillSound(templ->EffectSound());
   mInitialised = true;
 }
@@ -169,11 +171,11 @@ void SkillEffect::DestroyEffect() {
   }
   if (!any) {
     fade.Kill();
-    engine().Destroy(node());
+    Dispose(node());
     return;
   }
   fade.AppendCallback([self = engine::Handle<engine::Node>(node())] {
-    if (engine::Node* n = self.Get()) n->engine().Destroy(n);
+    if (engine::Node* n = self.Get()) Dispose(n);
   });
 }
 
@@ -210,7 +212,8 @@ engine::Node* DogsRush::particles() const {
   return node() != nullptr ? node()->Find(particlesPath_) : nullptr;
 }
 
-void DogsRush::Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack) {
+void DogsRush::Init(SkillBase* skill, Player* target, SkillTemplate* templ,
+                    engine::SmallFunction<void()> callBack) {
   SkillEffect::Init(skill, target, templ, std::move(callBack));
   engine::Node* self = node();
   engine::Node* goal = targetPos();

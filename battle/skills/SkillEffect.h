@@ -3,13 +3,14 @@
 // target, strikes it DamageCount times spread over ContinueTime (or the row's HitedTime), calls the
 // skill's after-callback once, and fades its graphics out and removes itself.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/skills/SkillHelpers.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/time/Tween.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ class SkillEffect : public engine::Component {
   /// Seconds over which the strikes are spread; −1: the row's HitedTime.
   float ContinueTime = -1;
 
-  virtual void Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack);
+  virtual void Init(SkillBase* skill, Player* target, SkillTemplate* templ,
+                    engine::SmallFunction<void()> callBack);
   virtual void OnEnd();
 
   SkillBase* ParentSkill() const;
@@ -56,8 +58,8 @@ class SkillEffect : public engine::Component {
   engine::Handle<SkillBase> mParentSkill;
   engine::Handle<Player> mTarget;
   SkillTemplate* mSkillTemp = nullptr;
-  std::function<void()> mAfterSkillCallBack;
-  std::vector<engine::Handle<engine::Graphic>> mGraphics;
+  engine::SmallFunction<void()> mAfterSkillCallBack;
+  detail::GraphicHandles mGraphics;
   /// The skill's caster, kept for hit particles of rows that go on the caster after the skill is gone.
   engine::Handle<engine::Node> mCasterNode;
   bool mHasSkill = false;
@@ -86,7 +88,8 @@ class DelaySkillEffect : public SkillEffect {
 class DogsRush : public DelaySkillEffect {
   ENGINE_COMPONENT(DogsRush)
  public:
-  void Init(SkillBase* skill, Player* target, SkillTemplate* templ, std::function<void()> callBack) override;
+  void Init(SkillBase* skill, Player* target, SkillTemplate* templ,
+            engine::SmallFunction<void()> callBack) override;
   /// Settings as DelaySkillEffect plus "targetPos" and "particles": child node names.
   bool Configure(const engine::JsonValue& settings, std::string& error) override;
 

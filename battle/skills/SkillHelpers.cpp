@@ -14,6 +14,7 @@
 #include "battle/BattleRegistry.h"
 #include "battle/actors/HitShake.h"
 #include "battle/actors/Player.h"
+#include "battle/skills/ParticleFactory.h"
 #include "battle/skills/SkillBase.h"
 #include "battle/states/StateBase.h"
 #include "battle/states/StateMgr.h"
@@ -99,7 +100,7 @@ engine::Node* PlaceEffect(const SkillBase& skill, const std::string& path, Playe
     engine::LogError(SkillName(skill) + ": effect '" + path + "' does not load");
     return nullptr;
   }
-  engine::Node* node = target.node()->engine().Instantiate(*prefab->root, target.node()->parent());
+  engine::Node* node = ParticleFactory::Instance().TakeEffect(*prefab->root, target.node()->parent());
   node->SetLocalPosition({0, 0, 0});
   return node;
 }

@@ -4,7 +4,7 @@
 
 namespace candrel {
 
-Death::Death(std::function<void()> endCallBack) : mAfterWinCallBack(std::move(endCallBack)) {}
+Death::Death(engine::SmallFunction<void()> endCallBack) : mAfterWinCallBack(std::move(endCallBack)) {}
 
 bool Death::EnterState(void* /*obj*/) {
   SetAnimator("", false, 1);
@@ -17,7 +17,7 @@ bool Death::StateTick(float /*deltaTime*/, void* /*obj*/) {
 
 bool Death::EndState(void* /*obj*/) {
   // A copy: the callback may drop this state.
-  if (std::function<void()> callback = mAfterWinCallBack) callback();
+  if (engine::SmallFunction<void()> callback = mAfterWinCallBack) callback();
   return true;
 }
 

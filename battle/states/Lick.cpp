@@ -29,7 +29,8 @@ constexpr float kFadeTime = 0.2f;
 
 using detail::HitedTimeOf;
 
-Lick::Lick(engine::Node* caster, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack)
+Lick::Lick(engine::Node* caster, Player* target, SkillTemplate* templ,
+           engine::SmallFunction<void()> afterCallBack)
     : mCaster(caster), mTarget(target), mSkillTemp(templ), mAfterCallBack(std::move(afterCallBack)) {}
 
 bool Lick::EnterState(void* /*obj*/) {
@@ -90,7 +91,7 @@ void Lick::KeepShake(engine::TweenRef leg) {
 bool Lick::EndState(void* /*obj*/) {
   ActorBase* dog = Actor();
   engine::Handle<engine::Node> dogNode(dog != nullptr ? dog->node() : nullptr);
-  std::function<void()> done = [dogNode, callback = std::move(mAfterCallBack)] {
+  engine::SmallFunction<void()> done = [dogNode, callback = std::move(mAfterCallBack)] {
     if (engine::Node* n = dogNode.Get()) n->engine().Destroy(n);
     if (callback) callback();
   };

@@ -1,13 +1,13 @@
 #pragma once
 // A state of the battle's actors.
 
-#include <functional>
 #include <string_view>
 
 #include "battle/states/StateBase.h"
 #include "battle/states/StateNames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 #include "engine/time/Tween.h"
 
 namespace engine {
@@ -24,7 +24,8 @@ class SkillTemplate;
 /// node (where the row's "Hero" hit particles go).
 class Lick : public StateBase {
  public:
-  Lick(engine::Node* caster, Player* target, SkillTemplate* templ, std::function<void()> afterCallBack);
+  Lick(engine::Node* caster, Player* target, SkillTemplate* templ,
+       engine::SmallFunction<void()> afterCallBack);
   std::string_view StateType() const override { return StateNames::kLick; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
@@ -44,7 +45,7 @@ class Lick : public StateBase {
   engine::Handle<engine::Node> mCaster;
   engine::Handle<Player> mTarget;
   SkillTemplate* mSkillTemp = nullptr;
-  std::function<void()> mAfterCallBack;
+  engine::SmallFunction<void()> mAfterCallBack;
 };
 
 }  // namespace candrel

@@ -11,7 +11,7 @@
 
 namespace candrel {
 
-Skill::Skill(Player* target, SkillTemplate* templ, std::function<void()> endCallBack)
+Skill::Skill(Player* target, SkillTemplate* templ, engine::SmallFunction<void()> endCallBack)
     : mTarget(target), mSkillTemp(templ) {
   if (templ == nullptr) {
     engine::LogError("Skill: no skill row given");
@@ -27,7 +27,7 @@ Skill::Skill(Player* target, SkillTemplate* templ, std::function<void()> endCall
 }
 
 Skill::Skill(Player* target, SkillTemplate* templ, std::unique_ptr<SkillBase> skill,
-             std::function<void()> endCallBack)
+             engine::SmallFunction<void()> endCallBack)
     : mTarget(target), mSkillTemp(templ), mObjectSkill(std::move(skill)) {
   if (mObjectSkill) mObjectSkill->Init(target, templ, this, std::move(endCallBack));
 }
@@ -52,12 +52,13 @@ bool Skill::EndState(void* obj) {
   return mObjectSkill ? mObjectSkill->EndSkill(obj) : true;
 }
 
-std::vector<StateBase::KeyFrameCallBack> Skill::KeyFrameCallBacks() const {
-  return {
+std::span<const StateBase::KeyFrameCallBack> Skill::KeyFrameCallBacks() const {
+  static constexpr KeyFrameCallBack kCallBacks[] = {
       {"Shoot", [](StateBase& s, const std::string& e) { static_cast<Skill&>(s).Shoot(e); }},
       {"ShootStart", [](StateBase& s, const std::string& e) { static_cast<Skill&>(s).ShootStart(e); }},
       {"ShootEnd", [](StateBase& s, const std::string& e) { static_cast<Skill&>(s).ShootEnd(e); }},
   };
+  return kCallBacks;
 }
 
 void Skill::Shoot(const std::string& eventName) {

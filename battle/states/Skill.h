@@ -1,8 +1,8 @@
 #pragma once
 // A state of the battle's actors.
 
-#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "battle/states/StateBase.h"
 #include "battle/states/StateNames.h"
 #include "engine/core/Object.h"
+#include "engine/core/SmallFunction.h"
 
 namespace candrel {
 
@@ -21,16 +22,16 @@ class SkillTemplate;
 class Skill : public StateBase {
  public:
   /// Fails (logged; ObjectSkill() null) when TypeName names no skill class.
-  Skill(Player* target, SkillTemplate* templ, std::function<void()> endCallBack);
+  Skill(Player* target, SkillTemplate* templ, engine::SmallFunction<void()> endCallBack);
   /// Runs a skill object made by the caller instead of one made by TypeName.
   Skill(Player* target, SkillTemplate* templ, std::unique_ptr<SkillBase> skill,
-        std::function<void()> endCallBack);
+        engine::SmallFunction<void()> endCallBack);
   ~Skill() override;
   std::string_view StateType() const override { return StateNames::kSkill; }
   bool EnterState(void* obj) override;
   bool StateTick(float deltaTime, void* obj) override;
   bool EndState(void* obj) override;
-  std::vector<KeyFrameCallBack> KeyFrameCallBacks() const override;
+  std::span<const KeyFrameCallBack> KeyFrameCallBacks() const override;
 
   void Shoot(const std::string& eventName);
   void ShootStart(const std::string& eventName);

@@ -78,19 +78,19 @@ bool StateBase::SetAnimator(std::string_view animName, bool loop, float timeScal
   if (!mCurTrack) return false;
   mCurTrack->SetTimeScale(timeScale);
 
-  std::vector<KeyFrameCallBack> callbacks = KeyFrameCallBacks();
+  const std::span<const KeyFrameCallBack> callbacks = KeyFrameCallBacks();
   if (callbacks.empty()) return true;
   std::weak_ptr<StateBase> weakSelf = weak_from_this();
-  mSubscription = mCurTrack->AddEventListener(this, [this, weakSelf, callbacks = std::move(callbacks)](
-                                                        engine::TrackEntry&, const engine::SkeletonEvent& e) {
-    const std::shared_ptr<StateBase> keep = weakSelf.lock();
-    const engine::LifeRef life = Life();
-    const std::string eventName = e.name;
-    for (const KeyFrameCallBack& callback : callbacks) {
-      if (!life.Alive()) return;
-      callback.call(*this, eventName);
-    }
-  });
+  mSubscription = mCurTrack->AddEventListener(
+      this, [this, weakSelf, callbacks](engine::TrackEntry&, const engine::SkeletonEvent& e) {
+        const std::shared_ptr<StateBase> keep = weakSelf.lock();
+        const engine::LifeRef life = Life();
+        const std::string eventName = e.name;
+        for (const KeyFrameCallBack& callback : callbacks) {
+          if (!life.Alive()) return;
+          callback.call(*this, eventName);
+        }
+      });
   mSubscribedTrack = mCurTrack;
   return true;
 }

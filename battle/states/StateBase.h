@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,8 +56,8 @@ class StateBase : public engine::Object, public std::enable_shared_from_this<Sta
   virtual bool SetAnimator(std::string_view animName, bool loop, float timeScale);
   /// The current track has played its animation through at least once.
   virtual bool AnimatorIsFinished();
-  /// This class's key-frame callbacks; none by default.
-  virtual std::vector<KeyFrameCallBack> KeyFrameCallBacks() const { return {}; }
+  /// This class's key-frame callbacks (a table that lives as long as the program); none by default.
+  virtual std::span<const KeyFrameCallBack> KeyFrameCallBacks() const { return {}; }
 
   StateMgr* GetStateMgr() const { return mStateMgr; }
   void SetStateMgr(StateMgr* mgr) { mStateMgr = mgr; }

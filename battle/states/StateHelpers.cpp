@@ -31,7 +31,20 @@ void SendRedPackage(StateBase& state) {
   if (auto* player = dynamic_cast<Player*>(actor))
     if (BloodSlider* blood = player->Blood())
       if (engine::Node* bag = blood->RedBagPos()) position = bag->position();
-  MsgDispatcher::SendMsg(actor, MsgNameDefine::MSG_ADD_AFLOAT_RED_PACKAGE, {position});
+  // Sent on every hit: the boxed position is kept and written in place, so that a send allocates
+  // nothing; a send from inside a handler of this one boxes its own.
+  static ParamList& kept = *new ParamList{engine::Vec3{}};  // never freed: it may be used up to exit
+  static bool sending = false;
+  if (sending) {
+    MsgDispatcher::SendMsg(actor, MsgNameDefine::MSG_ADD_AFLOAT_RED_PACKAGE, {position});
+    return;
+  }
+  *std::any_cast<engine::Vec3>(&kept[0]) = position;
+  sending = true;
+  struct Done {
+    ~Done() { sending = false; }
+  } done;
+  MsgDispatcher::SendMsg(actor, MsgNameDefine::MSG_ADD_AFLOAT_RED_PACKAGE, kept);
 }
 
 float HitedTimeOf(const SkillTemplate* row) {

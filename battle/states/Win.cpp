@@ -19,7 +19,7 @@ constexpr const char* kCheerSound = "Sound/Combat/Dog/hero_atk_cheerup";
 
 using detail::OwnAnimationLength;
 
-Win::Win(std::function<void()> endCallBack) : mAfterWinCallBack(std::move(endCallBack)) {}
+Win::Win(engine::SmallFunction<void()> endCallBack) : mAfterWinCallBack(std::move(endCallBack)) {}
 
 bool Win::EnterState(void* /*obj*/) {
   if (auto* player = dynamic_cast<Player*>(Actor()))
@@ -43,7 +43,7 @@ bool Win::StateTick(float /*deltaTime*/, void* /*obj*/) {
 bool Win::EndState(void* /*obj*/) {
   if (auto* player = dynamic_cast<Player*>(Actor()))
     MsgDispatcher::SendMsg(player, MsgNameDefine::MSG_ON_GAME_SHOWWIN);
-  if (std::function<void()> callback = mAfterWinCallBack) callback();
+  if (engine::SmallFunction<void()> callback = mAfterWinCallBack) callback();
   return true;
 }
 

@@ -35,7 +35,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
   return it != factories_.end() ? it->second() : nullptr;
 }
 
-Resources::Resources(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {}
+Resources::Resources(Engine& engine, std::filesystem::path root)
+    : engine_(engine), root_(std::move(root)), rootKey_(root_.lexically_normal().generic_string()) {}
 
 // Resource paths come from tables and from the server's configuration too: only plain relative
 // paths inside the data folder are accepted.

@@ -68,6 +68,9 @@ class Resources {
   Resources(Engine& engine, std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
+  /// The data folder as one normal text, made once: what tells caches of engines on different
+  /// folders apart.
+  const std::string& rootKey() const { return rootKey_; }
   /// The file behind `path` with the first extension found among `extensions`, or empty. A file whose
   /// real place (symbolic links followed) is outside the data folder is refused with a logged error.
   std::filesystem::path Locate(std::string_view path,
@@ -89,6 +92,7 @@ class Resources {
 
   Engine& engine_;
   std::filesystem::path root_;
+  std::string rootKey_;
 };
 
 }  // namespace engine

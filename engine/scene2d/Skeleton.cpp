@@ -120,7 +120,9 @@ std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>>& Cache()
 }
 
 std::shared_ptr<const SkeletonData> LoadThrough(Resources& resources, std::string_view path) {
-  std::string key = resources.root().lexically_normal().generic_string();
+  // Every new or pooled copy of a prefab asks again: the key is built in a kept buffer.
+  static std::string key;
+  key.assign(resources.rootKey());
   key += '\n';
   key += path;
   auto& cache = Cache();
@@ -133,7 +135,7 @@ std::shared_ptr<const SkeletonData> LoadThrough(Resources& resources, std::strin
     data = SkeletonData::Parse(*json->value, error);
     if (!data) LogError("skeleton data '" + std::string(path) + "': " + error);
   }
-  cache.emplace(std::move(key), data);  // a failure is remembered too, so it is logged once
+  cache.emplace(key, data);  // a failure is remembered too, so it is logged once
   return data;
 }
 
@@ -220,7 +222,7 @@ uint64_t TrackEntry::AddCompleteListener(const Object* owner, CompleteListener f
   return id;
 }
 
-std::vector<TrackEntry::Listener>& TrackEntry::Listening() {
+TrackEntry::Listeners& TrackEntry::Listening() {
   return dispatching_ > 0 ? added_ : listeners_;
 }
 
@@ -248,7 +250,7 @@ void TrackEntry::Fire(const SkeletonEvent* event) {
     explicit Dispatch(TrackEntry& e) : entry(e) { ++entry.dispatching_; }
     ~Dispatch() {
       if (--entry.dispatching_ != 0) return;
-      std::vector<Listener>& all = entry.listeners_;
+      Listeners& all = entry.listeners_;
       all.erase(std::remove_if(all.begin(), all.end(), [](const Listener& l) { return l.id == 0; }),
                 all.end());
       std::move(entry.added_.begin(), entry.added_.end(), std::back_inserter(all));

@@ -22,7 +22,6 @@
 // SetAnimation on its track stops advancing and firing, but stays readable by whoever holds it.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/SmallFunction.h"
+#include "engine/time/BlockPool.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -117,8 +117,10 @@ class TrackEntry {
     EventListener onEvent;
     CompleteListener onComplete;
   };
+  // Every state change starts an entry and subscribes to it: the lists come from the block lists.
+  using Listeners = std::vector<Listener, blockpool::Allocator<Listener>>;
   /// Where a new listener goes: the list itself, or while firing the list of those added since.
-  std::vector<Listener>& Listening();
+  Listeners& Listening();
   void Advance(float dt);
   void Fire(const SkeletonEvent* event);
   /// Fires what lies in one pass over the animation (pass k spans [k·end, (k+1)·end]) inside the
@@ -134,11 +136,11 @@ class TrackEntry {
   float trackTime_ = 0;
   float timeScale_ = 1;
   int completions_ = 0;
-  std::vector<Listener> listeners_;
-  std::vector<Listener> added_;  // added while firing: they join the list when firing ends
-  bool begun_ = false;           // the first advance also fires what sits at time 0
-  int dispatching_ = 0;          // listeners removed while firing are swept afterwards
-  uint64_t startedPass_ = 0;     // the owner's advance pass that created it: it waits for the next
+  Listeners listeners_;
+  Listeners added_;           // added while firing: they join the list when firing ends
+  bool begun_ = false;        // the first advance also fires what sits at time 0
+  int dispatching_ = 0;       // listeners removed while firing are swept afterwards
+  uint64_t startedPass_ = 0;  // the owner's advance pass that created it: it waits for the next
 };
 
 class SkeletonAnimation : public Graphic {

@@ -20,20 +20,26 @@ class RecordingAnalytics : public IAnalyticsSdk {
     std::string properties;
     std::string firstCheckId;
   };
-  void Start(std::string_view projectId) override { projectIds.Add(std::string(projectId)); }
+  void Start(std::string_view projectId) override { projectIds.Append().assign(projectId); }
   void Track(std::string_view event, std::string_view properties) override {
-    events.Add({std::string(event), std::string(properties)});
+    // Written into the reused slot, so that an event sent every exchange stops allocating.
+    Event& e = events.Append();
+    e.name.assign(event);
+    e.properties.assign(properties);
   }
   void TrackFirst(std::string_view event, std::string_view properties,
                   std::string_view firstCheckId) override {
-    firstEvents.Add({std::string(event), std::string(properties), std::string(firstCheckId)});
+    FirstEvent& e = firstEvents.Append();
+    e.name.assign(event);
+    e.properties.assign(properties);
+    e.firstCheckId.assign(firstCheckId);
   }
   void SetSuperProperties(std::string_view properties) override { superProperties.assign(properties); }
-  void TimeEvent(std::string_view event) override { timedEvents.Add(std::string(event)); }
-  void Login(std::string_view accountId) override { accountIds.Add(std::string(accountId)); }
-  void UserSet(std::string_view properties) override { userSets.Add(std::string(properties)); }
-  void UserSetOnce(std::string_view properties) override { userSetOnces.Add(std::string(properties)); }
-  void UserAdd(std::string_view properties) override { userAdds.Add(std::string(properties)); }
+  void TimeEvent(std::string_view event) override { timedEvents.Append().assign(event); }
+  void Login(std::string_view accountId) override { accountIds.Append().assign(accountId); }
+  void UserSet(std::string_view properties) override { userSets.Append().assign(properties); }
+  void UserSetOnce(std::string_view properties) override { userSetOnces.Append().assign(properties); }
+  void UserAdd(std::string_view properties) override { userAdds.Append().assign(properties); }
   void EnableAutoTrack(int flags) override { autoTrackFlags = flags; }
   void Flush() override { ++flushes; }
   const std::string& DistinctId() const override { return distinctId; }

@@ -19,9 +19,11 @@ class RecordingAttribution : public IAttributionSdk {
 
   void Start(const AttributionStart& options, ConversionListener onConversion) override;
   void TrackEvent(std::string_view event, std::string_view properties) override {
-    events.Add({std::string(event), std::string(properties)});
+    RecordingAnalytics::Event& e = events.Append();  // the reused slot keeps its strings' storage
+    e.name.assign(event);
+    e.properties.assign(properties);
   }
-  void SetCustomerUserId(std::string_view userId) override { customerUserIds.Add(std::string(userId)); }
+  void SetCustomerUserId(std::string_view userId) override { customerUserIds.Append().assign(userId); }
 
   /// Hands `conversionData` to the listener of the last start now; false when not started or
   /// already answered.

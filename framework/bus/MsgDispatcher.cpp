@@ -52,6 +52,8 @@ void AppendParam(const std::any& v, std::string& out) {
     out += *b ? "true" : "false";
   } else if (const std::string* s = std::any_cast<std::string>(&v)) {
     out += *s;
+  } else if (const auto* lent = std::any_cast<std::reference_wrapper<const std::string>>(&v)) {
+    out += lent->get();
   } else if (const std::string_view* sv = std::any_cast<std::string_view>(&v)) {
     out += *sv;
   } else if (const char* const* cs = std::any_cast<const char*>(&v)) {

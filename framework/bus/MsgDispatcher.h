@@ -7,6 +7,7 @@
 // a lambda has none and never counts as a duplicate.
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -173,13 +174,36 @@ class MsgAutoCancel : public IMsgReceiver {
 void LogMsgArgProblem(std::string_view msgName, size_t index, const ParamList& paramList,
                       const std::type_info& expected);
 
-/// Argument `index` of a message as a T, or null (and logged with the message name, the index and
-/// the actual type) when it is missing or of another type.
+/// Lends `value` to one send instead of boxing a copy of it: the argument holds a reference, so a
+/// text or a callable travels without being copied onto the heap. The bus is synchronous, so the
+/// value outlives every handler's call; a handler that keeps it keeps a copy. MsgArg<T> reads a lent
+/// T as it reads a boxed one.
+template <class T>
+std::reference_wrapper<const T> MsgLend(const T& value) {
+  return std::cref(value);
+}
+
+/// Argument `index` of a message as a T (boxed or lent), or null (and logged with the message name,
+/// the index and the actual type) when it is missing or of another type.
 template <class T>
 const T* MsgArg(const ParamList& paramList, size_t index, std::string_view msgName) {
-  if (index < paramList.size())
+  if (index < paramList.size()) {
     if (const T* value = std::any_cast<T>(&paramList[index])) return value;
+    if (const auto* lent = std::any_cast<std::reference_wrapper<const T>>(&paramList[index]))
+      return &lent->get();
+  }
   LogMsgArgProblem(msgName, index, paramList, typeid(T));
+  return nullptr;
+}
+
+/// Argument `index` as a T when it is one (boxed or lent), else null, without logging: for an
+/// argument that may come in one of several types.
+template <class T>
+const T* MsgArgIf(const ParamList& paramList, size_t index) {
+  if (index >= paramList.size()) return nullptr;
+  if (const T* value = std::any_cast<T>(&paramList[index])) return value;
+  if (const auto* lent = std::any_cast<std::reference_wrapper<const T>>(&paramList[index]))
+    return &lent->get();
   return nullptr;
 }
 

@@ -53,14 +53,18 @@ class CardDesk : public engine::Object, public candrel::MsgAutoCancel {
   void Show(const candrel::ParamList& args) {
     const auto* name = candrel::MsgArg<std::string>(args, 0, candrel::MsgNameDefine::MSG_SHOW_SKILL_CARD);
     const auto* sound = candrel::MsgArg<std::string>(args, 1, candrel::MsgNameDefine::MSG_SHOW_SKILL_CARD);
-    const auto* action =
-        candrel::MsgArg<std::function<void()>>(args, 2, candrel::MsgNameDefine::MSG_SHOW_SKILL_CARD);
+    std::function<void()> action;
+    if (const auto* card = candrel::MsgArgIf<candrel::SkillCardAction>(args, 2))
+      action = *card;
+    else if (const auto* fn =
+                 candrel::MsgArg<std::function<void()>>(args, 2, candrel::MsgNameDefine::MSG_SHOW_SKILL_CARD))
+      action = *fn;
     cards.push_back({name ? *name : "", sound ? *sound : ""});
-    if (action == nullptr) return;
+    if (!action) return;
     if (hold)
-      pending.push_back(*action);
+      pending.push_back(std::move(action));
     else
-      (*action)();
+      action();
   }
 };
 

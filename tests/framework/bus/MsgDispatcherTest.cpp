@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SmallFunction.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "support/FrameworkFixture.h"
 
@@ -255,6 +256,31 @@ TEST_F(MsgBus, MsgArgChecksTypeAndIndex) {
     EXPECT_EQ(logs.entries()[i].level, LogLevel::Error);
     EXPECT_EQ(logs.entries()[i].text, cases[i].expectedText);
   }
+}
+
+TEST_F(MsgBus, ALentArgumentIsReadAsTheSendersOwnValueAndLoggedAsABoxedOne) {
+  const std::string text = "雷雨 card text, long enough to need the heap";
+  const engine::SmallFunction<void()> action = [] {};
+  std::vector<const void*> seen;
+  Listener* a = Make("A");
+  MsgDispatcher::RegisterMsg(a, kMsg, [&](const ParamList& p) {
+    seen = {MsgArg<std::string>(p, 0, kMsg), candrel::MsgArgIf<engine::SmallFunction<void()>>(p, 1),
+            candrel::MsgArgIf<int>(p, 1)};
+  });
+  logs.Clear();
+  MsgDispatcher::SendMsg("GameCenter", kMsg, {candrel::MsgLend(text), candrel::MsgLend(action)});
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], &text) << "no copy: the handler reads the sender's string";
+  EXPECT_EQ(seen[1], &action);
+  EXPECT_EQ(seen[2], nullptr) << "a lent value of another type is not an int, and MsgArgIf logs nothing";
+  ASSERT_EQ(logs.entries().size(), 1u);
+  EXPECT_EQ(logs.entries()[0].text, "消息系统 【发送】： GameCenter 开始发送 MSG_TEST 参数>>>> " + text +
+                                        ", std::reference_wrapper<engine::SmallFunction<void ()> const>");
+
+  logs.Clear();
+  const ParamList lentInt = {candrel::MsgLend(5)};
+  EXPECT_EQ(MsgArg<float>(lentInt, 0, "MSG_ADD_MONEY"), nullptr);
+  ASSERT_EQ(logs.entries().size(), 1u) << "a lent value of the wrong type is logged like a boxed one";
 }
 
 // --- receivers that die ---------------------------------------------------------------------------
