@@ -554,6 +554,8 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
   if (scene == nullptr) return 1;
   std::unique_ptr<candrel::HeadlessBot> bot;
   candrel::FrameStats stats(o.stats);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool shown = o.stats || driver == nullptr || std::string_view(driver) != "dummy";
   size_t next = 0;
   bool quit = false;
   while (!quit && window->PumpEvents(engine) && next < script.size()) {
@@ -591,9 +593,13 @@ int RunScript(const Options& o, const std::vector<ScriptLine>& script,
     SteadyTick(engine, *link.http);
     stats.End(candrel::FrameStats::kTick);
     if (bot) bot->AfterFrame();
-    stats.Begin(candrel::FrameStats::kDraw);
-    window->Render(engine);
-    stats.End(candrel::FrameStats::kDraw);
+    // Without a display (SDL's dummy video driver) no one sees the frames between screenshots: only
+    // a screenshot draws then, unless the frame costs are being measured.
+    if (shown) {
+      stats.Begin(candrel::FrameStats::kDraw);
+      window->Render(engine);
+      stats.End(candrel::FrameStats::kDraw);
+    }
     stats.EndFrame();
   }
   link.launch.Drain(engine, *link.http);
