@@ -138,6 +138,7 @@ BENCHMARK(IdleBoardFrameAllocations);
 // One move: the tap and the second of frames in which the board clears, falls and refills.
 static void BoardMoveAllocations(benchmark::State& state) {
   testsupport::BoardWorld w;
+  benchsupport::NoOffersAfterMoves();
   std::vector<engine::Node*> group;
   w.RunFor(2.0);
   // Warm-up: pools and buffers grow over the first few hundred moves (boosters of every kind, the

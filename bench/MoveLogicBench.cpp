@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "bench/BoardMoves.h"
 #include "support/BoardWorld.h"
 
 namespace {
@@ -115,7 +116,9 @@ int MakePlainGroup(testsupport::BoardWorld& w, std::vector<engine::Node*>& group
     for (int idx = 0; idx < 49 && cell < 0; ++idx) {
       std::vector<engine::Node*> any;
       scene.GetMatches(scene.tileEntities[idx], any);
-      if (any.size() >= 2 || candrel::GameScene::IsBoosterBlock(scene.tileEntities[idx])) cell = idx;
+      if (any.size() >= 2 || (candrel::GameScene::IsBoosterBlock(scene.tileEntities[idx]) &&
+                              !candrel::GameScene::IsRedBag(scene.tileEntities[idx])))
+        cell = idx;
     }
     if (cell >= 0) {
       w.Tap(cell);
@@ -133,6 +136,7 @@ int MakePlainGroup(testsupport::BoardWorld& w, std::vector<engine::Node*>& group
 // (the floor's random picks stand for the player's choice and cost it about one and a half fills).
 void BM_OneMoveLogic(benchmark::State& state) {
   testsupport::BoardWorld w;
+  benchsupport::NoOffersAfterMoves();
   w.RunFor(2.0);
   candrel::GameScene& scene = w.scene();
   std::vector<engine::Node*> group;

@@ -19,6 +19,8 @@
 
 #include "board/boosters/RedBagBooster.h"
 #include "board/scene/GameScene.h"
+
+#include <cstdio>
 #include "board/tiles/GamePools.h"
 #include "board/tiles/ObjectPool.h"
 #include "economy/Config.h"
@@ -59,9 +61,11 @@ const int* Pick(engine::Engine& e, const std::vector<int>& counts) {
 void GameScene::CheckRedPackLogic(bool) {
   GameMgr& mgr = GameMgr::Instance();
   if (mgr.IsSkilling || mgr.IsBombAnim) return;
-  DebugUtils::Log("blockRedPackLimit " + std::to_string(blockRedPackLimit) + ", blockRedPackValue " +
-                      std::to_string(blockRedPackValue),
-                  LogType::Normal, LogColor::Red);
+  char line[96];
+  const int length = std::snprintf(line, sizeof line, "blockRedPackLimit %d, blockRedPackValue %d",
+                                   blockRedPackLimit, blockRedPackValue);
+  DebugUtils::Log(std::string_view(line, length > 0 ? static_cast<size_t>(length) : 0), LogType::Normal,
+                  LogColor::Red);
   const CommBlast_Section* blast = mgr.BlastSection();
   if (blast == nullptr) return;  // before the remote configuration: nothing is due
   engine::Engine& e = engine();

@@ -26,11 +26,12 @@ std::string_view ColorTag(LogColor color) {
 
 void DebugUtils::Log(std::string_view text, LogType type, LogColor color) {
   const std::string_view open = ColorTag(color);
-  std::string line;
+  // One buffer per thread, kept for its capacity: a line logged every move allocates nothing.
+  thread_local std::string line;
+  line.clear();
   if (open.empty()) {
-    line = text;
+    line.append(text);
   } else {
-    line.reserve(open.size() + text.size() + 8);
     line.append(open).append(text).append("</color>");
   }
   switch (type) {
