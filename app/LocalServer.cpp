@@ -62,6 +62,9 @@ bool LocalServer::StartLocalServer(const LocalServerSettings& settings, std::str
     error = "the local game server did not start: " + error;
     return false;
   }
+  // For whoever runs the game and reviews payouts; on the terminal only, never in the game's log or
+  // its analytics.
+  std::fprintf(stderr, "candrel (local server): operator page %s\n", server->OperatorUrl().c_str());
   server_ = std::move(server);
   return true;
 }

@@ -4,6 +4,9 @@
 //
 //   candrel-server --db FILE [--port N] [--keys FILE] [--config-dir DIR] [--control]
 //
+// At start it prints the address it listens on, then the operator page's address with this run's
+// token (the payouts waiting for review are approved or rejected there).
+//
 // Without --keys (--config-dir) the first data folder candidate holding server/keys.json
 // (server/commonconfig.json) is used: ./data, data/ beside the program, the source tree's data/.
 
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
   candrel::devserver::GameServer server(std::move(settings));
   if (!server.Start(error)) return Fail(error);
   std::printf("listening on 127.0.0.1:%d\n", server.port());
+  // The token is this run's own and reaches the operator only through this terminal.
+  std::printf("operator page: %s\n", server.OperatorUrl().c_str());
   std::fflush(stdout);
 
   int received = 0;

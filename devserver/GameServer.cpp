@@ -23,6 +23,12 @@
 //   POST /_control/rewards  {"ad": 0.05, "red_packet": 0.1, "piggy_max": 20}, each optional, yuan
 //   POST /_control/device   {"device_type": 1}
 // A command answers 200 {"ok": true}, or 400 {"error": "..."} and changes nothing.
+//
+// The operator page (always served): GET /_operator/?token=T shows it; POST /_operator/approve and
+// /_operator/reject with the form fields token=T&id=N review payout record N. Refused with 403 to a
+// peer that is not on loopback, to a missing or wrong token, and to a form posted from a page of
+// another origin (the Origin header a browser sends; clients without one still need the token).
+// Every operator answer carries a content policy that loads nothing from anywhere.
 
 #include "devserver/GameServer.h"
 
@@ -157,6 +163,13 @@ bool GameServer::Start(std::string& error) {
     configs_ = std::move(configs);
     stopping_ = false;
   }
+  operatorToken_ = NewOperatorToken();
+  if (operatorToken_.empty()) {
+    error = "the system's random source gave no operator token";
+    std::lock_guard lock(mutex_);
+    storage_.Close();
+    return false;
+  }
   http_ = std::make_unique<httplib::Server>();
   http_->set_payload_max_length(kMaxBody);
   // One request per connection: httplib looks at stop() only between keep-alive waits (seconds
@@ -168,6 +181,7 @@ bool GameServer::Start(std::string& error) {
     error = settings_.port == 0 ? "no free port on " + std::string(kHost)
                                 : "port " + std::to_string(settings_.port) + " on " + kHost + " is taken";
     http_.reset();
+    operatorToken_.clear();
     std::lock_guard lock(mutex_);
     storage_.Close();
     return false;
@@ -184,7 +198,7 @@ bool GameServer::Start(std::string& error) {
     Stop();
     return false;
   }
-  log_.Info("listening on " + BaseUrl());
+  log_.Info("listening on " + BaseUrl() + "; the operator page is " + BaseUrl() + std::string(kOperatorPath));
   return true;
 }
 
@@ -199,8 +213,18 @@ void GameServer::Stop() {
   if (thread_.joinable()) thread_.join();  // returns once httplib's workers are joined too
   http_.reset();
   port_ = 0;
+  operatorToken_.clear();
   std::lock_guard lock(mutex_);
   storage_.Close();
+}
+
+std::string GameServer::operatorToken() const {
+  return operatorToken_;
+}
+
+std::string GameServer::OperatorUrl() const {
+  if (!IsRunning()) return {};
+  return BaseUrl() + std::string(kOperatorPath) + "?token=" + operatorToken_;
 }
 
 bool GameServer::IsRunning() const {
@@ -320,6 +344,7 @@ void GameServer::Route() {
       http_->Get(pattern, handler);
   }
   RouteWeChat();
+  RouteOperator();
   if (settings_.control) RouteControl();
   http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
     if (response.status == 404) log_.Warning(request.method + " " + request.path + ": no such call");
@@ -382,6 +407,143 @@ void GameServer::RouteControl() {
       response.set_content(answer, "application/json");
     });
   }
+}
+
+namespace {
+
+void OperatorHeaders(httplib::Response& response) {
+  response.set_header("Content-Security-Policy", OperatorContentPolicy());
+  response.set_header("X-Content-Type-Options", "nosniff");
+  response.set_header("X-Frame-Options", "DENY");
+  // The page's address holds the token: it goes back to this server only. ("no-referrer" would make
+  // the browser post its forms with "Origin: null", which the origin check refuses.)
+  response.set_header("Referrer-Policy", "same-origin");
+  response.set_header("Cache-Control", "no-store");
+}
+
+void OperatorRefusal(httplib::Response& response, int status, std::string_view why) {
+  OperatorHeaders(response);
+  response.status = status;
+  response.set_content(RenderOperatorRefusal(why), "text/html; charset=utf-8");
+}
+
+// A record id as a form sends it: 1 to 18 digits.
+std::optional<std::int64_t> RecordId(const std::string& text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::int64_t id = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+}  // namespace
+
+void GameServer::RouteOperator() {
+  // Loopback peers only, holding this run's token, and (when a browser says where the form was)
+  // from a page of this server.
+  const auto admitted = [this](const httplib::Request& request, httplib::Response& response,
+                               const std::string& token) {
+    if (request.remote_addr != kHost) {
+      log_.Warning("operator page: refused to a peer that is not on loopback");
+      OperatorRefusal(response, 403, "This page answers on loopback only.");
+      return false;
+    }
+    if (request.has_header("Origin")) {
+      const std::string origin = request.get_header_value("Origin");
+      if (origin != BaseUrl() && origin != "http://localhost:" + std::to_string(port_)) {
+        log_.Warning("operator page: refused a form posted from another origin");
+        OperatorRefusal(response, 403, "Forms are taken from this server's own page only.");
+        return false;
+      }
+    }
+    if (!SameToken(token, operatorToken_)) {
+      log_.Warning(std::string("operator page: refused, ") + (token.empty() ? "no token" : "a wrong token"));
+      OperatorRefusal(response, 403, "This page needs the operator token printed when the server started.");
+      return false;
+    }
+    return true;
+  };
+  const auto show = [this, admitted](const httplib::Request& request, httplib::Response& response) {
+    if (admitted(request, response, request.get_param_value("token")))
+      ShowOperatorPage(response, std::nullopt);
+  };
+  const std::string page(kOperatorPath);
+  http_->Get(page, show);
+  http_->Get(page.substr(0, page.size() - 1), show);
+  for (const bool approve : {true, false}) {
+    http_->Post(std::string(approve ? kOperatorApprovePath : kOperatorRejectPath),
+                [this, admitted, approve](const httplib::Request& request, httplib::Response& response) {
+                  // The form's fields only: a token in the address would end up in histories and logs.
+                  httplib::Params form;
+                  httplib::detail::parse_query_text(request.body, form);
+                  const auto field = [&form](const char* name) {
+                    auto it = form.find(name);
+                    return it != form.end() ? it->second : std::string();
+                  };
+                  if (admitted(request, response, field("token")))
+                    Review(approve, field("id"), request, response);
+                });
+  }
+}
+
+void GameServer::ShowOperatorPage(httplib::Response& response, const std::optional<OperatorNotice>& notice) {
+  std::optional<OperatorOverview> view;
+  std::int64_t now = 0;
+  std::string error;
+  {
+    std::lock_guard lock(mutex_);
+    now = NowLocked();
+    view = storage_.Overview(ServerDayStart(now, rules_.utcOffsetSeconds), kOperatorRows, error);
+  }
+  if (!view) {
+    log_.Error("operator page: the storage failed: " + error);
+    OperatorRefusal(response, 500, "The storage failed; see the server's log.");
+    return;
+  }
+  OperatorHeaders(response);
+  response.set_content(RenderOperatorPage(*view, operatorToken_, now, rules_.utcOffsetSeconds, notice),
+                       "text/html; charset=utf-8");
+}
+
+void GameServer::Review(bool approve, const std::string& idField, const httplib::Request& request,
+                        httplib::Response& response) {
+  const std::string verb = approve ? "approve" : "reject";
+  const std::optional<std::int64_t> id = RecordId(idField);
+  if (!id) {
+    response.status = 400;
+    ShowOperatorPage(response, OperatorNotice{false, "No payout record was named."});
+    return;
+  }
+  const std::string record = "payout record " + std::to_string(*id);
+  std::optional<ReviewRefusal> outcome;
+  std::string error;
+  {
+    std::lock_guard lock(mutex_);
+    outcome = storage_.Review(*id, approve ? ReviewAction::Approve : ReviewAction::Reject,
+                              request.remote_addr, NowLocked(), error);
+  }
+  OperatorNotice notice;
+  if (!outcome) {
+    log_.Error("operator " + verb + " of " + record + ": the storage failed: " + error);
+    OperatorRefusal(response, 500, "The storage failed; nothing was changed.");
+    return;
+  } else if (*outcome == ReviewRefusal::NoSuchRecord) {
+    response.status = 404;
+    notice = {false, "There is no " + record + "."};
+  } else if (*outcome == ReviewRefusal::NotWaiting) {
+    response.status = 409;
+    notice = {false, "The " + record + " is not waiting for review; nothing was changed."};
+  } else {
+    notice = {true, approve ? "The " + record + " is approved and marked paid."
+                            : "The " + record + " is rejected; its amount is back in the balance."};
+  }
+  if (!notice.ok)
+    log_.Warning("operator " + verb + " of " + record + " refused");
+  else
+    log_.Info("operator " + verb + " of " + record + " from " + request.remote_addr);
+  ShowOperatorPage(response, notice);
 }
 
 int GameServer::Control(std::string_view command, std::string_view body, std::string& answer) {

@@ -11,6 +11,9 @@
 // endpoint on the same port for loopback peers (POST /_control/time, /_control/fault,
 // /_control/rewards, /_control/device; see GameServer.cpp for the bodies).
 //
+// The operator's page (operator/OperatorPage.h) is served on the same port under /_operator/, to
+// loopback peers holding the token made at each Start (operatorToken; OperatorUrl holds it).
+//
 // WeChat's side of a binding, as plain-JSON GETs (WeChatOAuth.h): connect/app/authorize?appid=&account=
 // gives the code the WeChat app would hand the game, sns/oauth2/access_token exchanges it.
 
@@ -35,6 +38,7 @@
 #include "devserver/WeChatOAuth.h"
 #include "devserver/Wire.h"
 #include "devserver/calls/CallContext.h"
+#include "devserver/operator/OperatorPage.h"
 
 namespace httplib {
 class Server;
@@ -74,6 +78,12 @@ class GameServer {
   /// "http://127.0.0.1:<port>", the base URL a client joins the paths to.
   std::string BaseUrl() const;
 
+  /// The operator's token of this run (made by Start); empty when stopped.
+  std::string operatorToken() const;
+  /// The operator page's address with the token: whoever starts the server shows it to the operator
+  /// (never into logs that leave the machine). Empty when stopped.
+  std::string OperatorUrl() const;
+
   /// Fixes the server's clock at `unixSeconds`; nullopt returns it to the system clock.
   void SetTime(std::optional<std::int64_t> unixSeconds);
   std::int64_t Now() const;
@@ -108,6 +118,12 @@ class GameServer {
   void Route();
   void RouteControl();
   void RouteWeChat();
+  void RouteOperator();
+  // The operator page as it stands, with `notice` above it, into `response`.
+  void ShowOperatorPage(httplib::Response& response, const std::optional<OperatorNotice>& notice);
+  // Approves or rejects the record whose id a posted form's `idField` holds.
+  void Review(bool approve, const std::string& idField, const httplib::Request& request,
+              httplib::Response& response);
   void Serve(bool post, std::string_view path, const httplib::Request& request, httplib::Response& response);
   // One control command's plain JSON body; the answer's status and text.
   int Control(std::string_view command, std::string_view body, std::string& answer);
@@ -135,6 +151,7 @@ class GameServer {
   std::thread thread_;
   std::atomic<bool> listenEnded_ = false;
   int port_ = 0;
+  std::string operatorToken_;  // written by Start and Stop only, while no request runs
 };
 
 }  // namespace candrel::devserver

@@ -191,6 +191,31 @@ const std::vector<std::vector<std::string_view>> kSchemaSteps = {
            ))",
         "CREATE INDEX withdrawals_user ON withdrawals (user_id, created_at)",
     },
+    {
+        // Every credit, whatever its source, with the credited videos of earlier versions.
+        R"(CREATE TABLE credits (
+             id INTEGER PRIMARY KEY AUTOINCREMENT,
+             user_id INTEGER NOT NULL,
+             app_id INTEGER NOT NULL,
+             source TEXT NOT NULL,
+             coupons INTEGER NOT NULL,
+             credited_at INTEGER NOT NULL
+           ))",
+        "CREATE INDEX credits_time ON credits (credited_at)",
+        "INSERT INTO credits (user_id, app_id, source, coupons, credited_at) "
+        "SELECT user_id, app_id, 'video', coupons, credited_at FROM ad_impressions ORDER BY credited_at",
+        // What the operator did to a payout record, and from where.
+        R"(CREATE TABLE operator_actions (
+             id INTEGER PRIMARY KEY AUTOINCREMENT,
+             withdrawal_id INTEGER NOT NULL,
+             user_id INTEGER NOT NULL,
+             action TEXT NOT NULL,
+             coupons INTEGER NOT NULL,
+             peer TEXT NOT NULL,
+             acted_at INTEGER NOT NULL
+           ))",
+        "CREATE INDEX operator_actions_time ON operator_actions (acted_at)",
+    },
 };
 
 constexpr std::string_view kUserColumns =
@@ -252,9 +277,38 @@ bool NotOpen(sqlite3* db, std::string& error) {
   return true;
 }
 
+// Writes the ledger row of a credit just made to `userId` (whose application the users table knows).
+bool RecordCredit(sqlite3* db, std::int64_t userId, const std::string& source, std::int64_t coupons,
+                  std::int64_t now, std::string& error) {
+  return Run(db,
+             "INSERT INTO credits (user_id, app_id, source, coupons, credited_at) "
+             "SELECT id, app_id, ?2, ?3, ?4 FROM users WHERE id = ?1",
+             {userId, source, coupons, now}, error);
+}
+
+StoredWithdrawal ReadWithdrawal(const Statement& row) {
+  StoredWithdrawal w;
+  w.id = row.Int(0);
+  w.userId = row.Int(1);
+  w.appId = static_cast<int>(row.Int(2));
+  w.createdAt = row.Int(3);
+  w.updatedAt = row.Int(4);
+  w.amountCoupons = row.Int(5);
+  w.amountText = row.Text(6);
+  w.balanceAfterCoupons = row.Int(7);
+  w.rvCount = static_cast<int>(row.Int(8));
+  w.wdType = static_cast<int>(row.Int(9));
+  w.status = static_cast<int>(row.Int(10));
+  return w;
+}
+
+constexpr std::string_view kWithdrawalColumns =
+    "id, user_id, app_id, created_at, updated_at, amount_coupons, amount_text, balance_after_coupons, "
+    "rv_count, wd_type, status";
+
 }  // namespace
 
-static_assert(Storage::kSchemaVersion == 2, "one schema step per version");
+static_assert(Storage::kSchemaVersion == 3, "one schema step per version");
 
 Storage::~Storage() {
   Close();
@@ -512,20 +566,27 @@ std::optional<bool> Storage::CreditImpression(int appId, std::int64_t userId, co
            "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
            "?2, "
            "rv_count = rv_count + 1, updated_at = ?3 WHERE id = ?1",
-           {userId, coupons, now}, error)) {
+           {userId, coupons, now}, error) ||
+      !RecordCredit(db_, userId, "video", coupons, now, error)) {
     return std::nullopt;
   }
   if (!transaction.Commit(error)) return std::nullopt;
   return true;
 }
 
-bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error) {
+bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error,
+                     const std::string& source) {
   if (NotOpen(db_, error)) return false;
-  return Run(
-      db_,
-      "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
-      "?2, updated_at = ?3 WHERE id = ?1",
-      {userId, coupons, now}, error);
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return false;
+  if (!Run(db_,
+           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+           "?2, updated_at = ?3 WHERE id = ?1",
+           {userId, coupons, now}, error) ||
+      !RecordCredit(db_, userId, source, coupons, now, error)) {
+    return false;
+  }
+  return transaction.Commit(error);
 }
 
 std::optional<Storage::TierCounts> Storage::CountWithdrawals(std::int64_t userId, std::int64_t amountCoupons,
@@ -578,32 +639,142 @@ std::optional<std::int64_t> Storage::Withdraw(const WithdrawalOrder& order, std:
 std::optional<std::vector<StoredWithdrawal>> Storage::ListWithdrawals(std::int64_t userId,
                                                                       std::string& error) {
   if (NotOpen(db_, error)) return std::nullopt;
-  Statement read(db_,
-                 "SELECT id, user_id, app_id, created_at, updated_at, amount_coupons, amount_text, "
-                 "balance_after_coupons, rv_count, wd_type, status FROM withdrawals WHERE user_id = ?1 "
-                 "ORDER BY created_at DESC, id DESC");
+  Statement read(db_, "SELECT " + std::string(kWithdrawalColumns) +
+                          " FROM withdrawals WHERE user_id = ?1 ORDER BY created_at DESC, id DESC");
   read.Bind({userId});
   std::vector<StoredWithdrawal> list;
-  while (read.Step()) {
-    StoredWithdrawal w;
-    w.id = read.Int(0);
-    w.userId = read.Int(1);
-    w.appId = static_cast<int>(read.Int(2));
-    w.createdAt = read.Int(3);
-    w.updatedAt = read.Int(4);
-    w.amountCoupons = read.Int(5);
-    w.amountText = read.Text(6);
-    w.balanceAfterCoupons = read.Int(7);
-    w.rvCount = static_cast<int>(read.Int(8));
-    w.wdType = static_cast<int>(read.Int(9));
-    w.status = static_cast<int>(read.Int(10));
-    list.push_back(std::move(w));
-  }
+  while (read.Step()) list.push_back(ReadWithdrawal(read));
   if (!read.ok()) {
     error = read.error();
     return std::nullopt;
   }
   return list;
+}
+
+std::optional<ReviewRefusal> Storage::Review(std::int64_t withdrawalId, ReviewAction action,
+                                             const std::string& peer, std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return std::nullopt;
+  Statement read(db_, "SELECT " + std::string(kWithdrawalColumns) + " FROM withdrawals WHERE id = ?1");
+  read.Bind({withdrawalId});
+  if (!read.Step()) {
+    if (!read.ok()) {
+      error = read.error();
+      return std::nullopt;
+    }
+    return ReviewRefusal::NoSuchRecord;
+  }
+  const StoredWithdrawal record = ReadWithdrawal(read);
+  if (record.status != StoredWithdrawal::kWaiting) return ReviewRefusal::NotWaiting;
+  const bool approve = action == ReviewAction::Approve;
+  const std::int64_t status = approve ? StoredWithdrawal::kPaid : StoredWithdrawal::kRejected;
+  if (!Run(db_, "UPDATE withdrawals SET status = ?2, updated_at = ?3 WHERE id = ?1 AND status = ?4",
+           {withdrawalId, status, now, std::int64_t{StoredWithdrawal::kWaiting}}, error) ||
+      (!approve &&
+       !Run(db_, "UPDATE users SET money_coupons = money_coupons + ?2, updated_at = ?3 WHERE id = ?1",
+            {record.userId, record.amountCoupons, now}, error)) ||
+      !Run(db_,
+           "INSERT INTO operator_actions (withdrawal_id, user_id, action, coupons, peer, acted_at) "
+           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+           {withdrawalId, record.userId, std::string(approve ? "approve" : "reject"), record.amountCoupons,
+            peer, now},
+           error)) {
+    return std::nullopt;
+  }
+  if (!transaction.Commit(error)) return std::nullopt;
+  return ReviewRefusal::None;
+}
+
+std::optional<OperatorOverview> Storage::Overview(std::int64_t dayStart, int limit, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  OperatorOverview view;
+  const std::int64_t rows = limit;
+  const std::int64_t dayEnd = dayStart + 86'400;
+  const auto failed = [&](const Statement& statement) {
+    if (statement.ok()) return false;
+    error = statement.error();
+    return true;
+  };
+  {
+    Statement read(db_, "SELECT " + std::string(kUserColumns) +
+                            ", (SELECT COUNT(*) FROM withdrawals w WHERE w.user_id = users.id) FROM users "
+                            "ORDER BY login_at DESC, id DESC LIMIT ?1");
+    read.Bind({rows});
+    while (read.Step()) {
+      view.users.push_back(ReadUser(read));
+      view.payoutCounts.push_back(static_cast<int>(read.Int(23)));
+    }
+    if (failed(read)) return std::nullopt;
+  }
+  const auto withdrawals = [&](std::string_view tail, const std::vector<Value>& values,
+                               std::vector<StoredWithdrawal>& into) {
+    Statement read(db_,
+                   "SELECT " + std::string(kWithdrawalColumns) + " FROM withdrawals " + std::string(tail));
+    read.Bind(values);
+    while (read.Step()) into.push_back(ReadWithdrawal(read));
+    return !failed(read);
+  };
+  if (!withdrawals("WHERE status = ?1 ORDER BY created_at, id", {std::int64_t{StoredWithdrawal::kWaiting}},
+                   view.waiting) ||
+      !withdrawals("ORDER BY created_at DESC, id DESC LIMIT ?1", {rows}, view.records)) {
+    return std::nullopt;
+  }
+  {
+    Statement read(db_,
+                   "SELECT id, user_id, app_id, source, coupons, credited_at FROM credits "
+                   "ORDER BY credited_at DESC, id DESC LIMIT ?1");
+    read.Bind({rows});
+    while (read.Step()) {
+      view.credits.push_back(
+          {read.Int(0), read.Int(1), static_cast<int>(read.Int(2)), read.Text(3), read.Int(4), read.Int(5)});
+    }
+    if (failed(read)) return std::nullopt;
+  }
+  {
+    Statement read(db_,
+                   "SELECT id, withdrawal_id, user_id, action, coupons, peer, acted_at FROM operator_actions "
+                   "ORDER BY acted_at DESC, id DESC LIMIT ?1");
+    read.Bind({rows});
+    while (read.Step()) {
+      view.actions.push_back(
+          {read.Int(0), read.Int(1), read.Int(2), read.Text(3), read.Int(4), read.Text(5), read.Int(6)});
+    }
+    if (failed(read)) return std::nullopt;
+  }
+  {
+    // One row: each count within the day [?1, ?2).
+    Statement read(
+        db_,
+        "SELECT (SELECT COUNT(*) FROM users), "
+        "(SELECT COUNT(*) FROM users WHERE created_at >= ?1 AND created_at < ?2), "
+        "(SELECT COUNT(*) FROM users WHERE login_at >= ?1 AND login_at < ?2), "
+        "(SELECT COUNT(*) FROM credits WHERE credited_at >= ?1 AND credited_at < ?2), "
+        "(SELECT COALESCE(SUM(coupons), 0) FROM credits WHERE credited_at >= ?1 AND credited_at < ?2), "
+        "(SELECT COUNT(*) FROM withdrawals WHERE created_at >= ?1 AND created_at < ?2), "
+        "(SELECT COALESCE(SUM(amount_coupons), 0) FROM withdrawals WHERE created_at >= ?1 AND created_at < "
+        "?2), "
+        "(SELECT COUNT(*) FROM operator_actions WHERE action = 'approve' AND acted_at >= ?1 AND acted_at < "
+        "?2), "
+        "(SELECT COUNT(*) FROM operator_actions WHERE action = 'reject' AND acted_at >= ?1 AND acted_at < "
+        "?2)");
+    read.Bind({dayStart, dayEnd});
+    if (!read.Step()) {
+      error = read.ok() ? "no counts" : read.error();
+      return std::nullopt;
+    }
+    view.userCount = static_cast<int>(read.Int(0));
+    DayCounts& day = view.today;
+    day.newUsers = static_cast<int>(read.Int(1));
+    day.activeUsers = static_cast<int>(read.Int(2));
+    day.credits = static_cast<int>(read.Int(3));
+    day.creditedCoupons = read.Int(4);
+    day.withdrawals = static_cast<int>(read.Int(5));
+    day.withdrawnCoupons = read.Int(6);
+    day.approved = static_cast<int>(read.Int(7));
+    day.rejected = static_cast<int>(read.Int(8));
+  }
+  return view;
 }
 
 bool Storage::ResetAccount(std::int64_t userId, std::int64_t now, std::string& error) {

@@ -2,7 +2,8 @@
 // The local server's storage: one SQLite database, a file or ":memory:" (which lives and dies with
 // the Storage). Every statement binds its values as parameters. The schema is versioned with
 // PRAGMA user_version and brought up to date on Open (a version-1 file gains the version-2 columns
-// and tables, its users kept); a database written by a newer server is refused rather than guessed
+// and tables, its users kept; version 3 adds the credit ledger, filled from the credited videos, and
+// the operator's audit table); a database written by a newer server is refused rather than guessed
 // at. Not thread-safe: the server calls it under its own lock.
 //
 // Money is held in coupons, 10,000 to the yuan, as integers; the calls convert at their edge. Each
@@ -94,7 +95,61 @@ struct StoredWithdrawal {
   std::int64_t balanceAfterCoupons = 0;
   int rvCount = 0;
   int wdType = 0;
-  int status = 0;  // 1 waiting for review, 2 paid
+  int status = 0;  // kWaiting, kPaid or kRejected
+
+  static constexpr int kWaiting = 1;   // waiting for the operator's review
+  static constexpr int kPaid = 2;      // paid out
+  static constexpr int kRejected = 3;  // refused by the operator, the amount back in the balance
+};
+
+/// One row of the credit ledger: what was credited to whom, for what.
+struct StoredCredit {
+  std::int64_t id = 0;
+  std::int64_t userId = 0;
+  int appId = 0;
+  std::string source;  // "video", or the reward call's "type N"
+  std::int64_t coupons = 0;
+  std::int64_t creditedAt = 0;
+};
+
+/// What the operator does to a payout record waiting for review.
+enum class ReviewAction { Approve, Reject };
+enum class ReviewRefusal { None, NoSuchRecord, NotWaiting };
+
+/// One row of the operator's audit table.
+struct OperatorActionRecord {
+  std::int64_t id = 0;
+  std::int64_t withdrawalId = 0;
+  std::int64_t userId = 0;
+  std::string action;  // "approve" or "reject"
+  std::int64_t coupons = 0;
+  std::string peer;  // the address the action came from
+  std::int64_t actedAt = 0;
+};
+
+/// The counts of one server day.
+struct DayCounts {
+  int newUsers = 0;
+  int activeUsers = 0;  // logged in during the day
+  int credits = 0;
+  std::int64_t creditedCoupons = 0;
+  int withdrawals = 0;  // payout records made
+  std::int64_t withdrawnCoupons = 0;
+  int approved = 0;
+  int rejected = 0;
+};
+
+/// What the operator's page shows: the latest rows of each table (up to the limit asked for), every
+/// record waiting for review, oldest first, and the day's counts.
+struct OperatorOverview {
+  std::vector<StoredUser> users;  // latest login first
+  int userCount = 0;
+  std::vector<int> payoutCounts;  // payout records of each of `users`
+  std::vector<StoredWithdrawal> waiting;
+  std::vector<StoredWithdrawal> records;  // newest first
+  std::vector<StoredCredit> credits;      // newest first
+  std::vector<OperatorActionRecord> actions;
+  DayCounts today;
 };
 
 /// Why a bind was not made.
@@ -120,7 +175,7 @@ enum class WithdrawRefusal { None, LowBalance };
 
 class Storage {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   Storage() = default;
   ~Storage();
@@ -172,8 +227,10 @@ class Storage {
   /// changes nothing.
   std::optional<bool> CreditImpression(int appId, std::int64_t userId, const std::string& uniqId,
                                        std::int64_t coupons, std::int64_t now, std::string& error);
-  /// Credits `coupons` to the balance and the total.
-  bool Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error);
+  /// Credits `coupons` to the balance and the total, and writes it into the ledger under `source`; one
+  /// transaction.
+  bool Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error,
+              const std::string& source = "reward");
 
   /// Payout records of the user's of `amountCoupons`: all of them, and those created at or after
   /// `since`.
@@ -189,6 +246,14 @@ class Storage {
                                        WithdrawRefusal& refusal, std::string& error);
   /// The user's payout records, newest first.
   std::optional<std::vector<StoredWithdrawal>> ListWithdrawals(std::int64_t userId, std::string& error);
+
+  /// Approves (the record becomes kPaid) or rejects (kRejected, its amount back in the balance) payout
+  /// record `withdrawalId`, and writes the action with `peer` into the audit table, in one transaction.
+  /// Refused, changing nothing, when there is no such record or it is not waiting for review.
+  std::optional<ReviewRefusal> Review(std::int64_t withdrawalId, ReviewAction action, const std::string& peer,
+                                      std::int64_t now, std::string& error);
+  /// The operator's view, with up to `limit` rows of each list; the day is [dayStart, dayStart + 1 day).
+  std::optional<OperatorOverview> Overview(std::int64_t dayStart, int limit, std::string& error);
 
   /// The whole account back to a new user's state: balances, counters, binding and reported device
   /// fields cleared, user data and cache tables deleted. Payout records and credited impressions are

@@ -94,7 +94,8 @@ Envelope ServerRewardCall(const ServerRewardRequest& request, const CallContext&
     return Success(info);
   }
   std::string error;
-  if (!ctx.storage.Credit(user->id, *coupons, ctx.now, error)) return ctx.StorageFailed(error);
+  if (!ctx.storage.Credit(user->id, *coupons, ctx.now, error, "type " + type))
+    return ctx.StorageFailed(error);
   auto after = Reload(ctx, user->id, refusal);
   if (!after) return refusal;
   info.isValid = true;

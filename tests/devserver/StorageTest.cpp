@@ -89,7 +89,7 @@ TEST(DevServerStorage, AVersionOneFileKeepsItsUsersAndGainsTheNewTables) {
   Storage storage;
   std::string error;
   ASSERT_TRUE(storage.Open(file, error)) << error;
-  EXPECT_EQ(storage.SchemaVersion(), 2);
+  EXPECT_EQ(storage.SchemaVersion(), Storage::kSchemaVersion);
   auto login = storage.LoginDevice({72, "device-a", "cn", "", "201"}, 200, error);
   ASSERT_TRUE(login) << error;
   EXPECT_FALSE(login->created);
