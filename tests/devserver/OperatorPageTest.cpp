@@ -1,7 +1,7 @@
 // The operator's page of the local server, over HTTP on 127.0.0.1: what it shows (every value from a
 // client as text), who may see it and act on it (the run's token, loopback, the page's own origin),
 // and what approving and rejecting leave in the database. The last test does it all in headless
-// Chromium, through the page's own form, and keeps its screenshots under output/operator/.
+// Chromium, through the page's own form, and keeps its screenshots under the build's tests/output/operator/.
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -302,7 +302,7 @@ TEST_F(OperatorPage, AnOperatorApprovesAPayoutInHeadlessChromium) {
   const auto program = testsupport::HeadlessChromium::Find();
   if (!program)
     GTEST_SKIP() << "chromium is not installed (scripts/setup installs it); the browser test did not run";
-  const std::filesystem::path output = std::filesystem::current_path() / "output" / "operator";
+  const std::filesystem::path output = std::filesystem::path(CANDREL_TEST_OUTPUT) / "operator";
   std::filesystem::create_directories(output);
   testsupport::TempDir profile;
   testsupport::HeadlessChromium browser;
