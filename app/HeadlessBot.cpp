@@ -20,6 +20,7 @@
 #include "framework/views/LogicTips.h"
 #include "framework/views/PanelMgr.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 
 namespace candrel {
 namespace {
@@ -155,10 +156,22 @@ void HeadlessBot::BeforeFrame() {
   }
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
+  if (OpenTasks()) return;
   if (TapPacket())
     ++packetTaps_;
   else if (TapSomething())
     ++taps_;
+}
+
+bool HeadlessBot::OpenTasks() {
+  constexpr double kTaskVisitSeconds = 20;
+  const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
+  if (panel == nullptr || panel->TaskTip == nullptr || !panel->TaskTip->activeInHierarchy()) return false;
+  if (engine_.time().time < nextTaskVisit_) return false;
+  nextTaskVisit_ = engine_.time().time + kTaskVisitSeconds;
+  for (const engine::Node* n : panel->transList)
+    if (n->name() == "Btn_Task") return BotDialogs::PressButton(engine_, n);
+  return false;
 }
 
 bool HeadlessBot::TapPacket() {
@@ -236,6 +249,7 @@ std::string HeadlessBot::Summary() const {
   for (const auto& [id, n] : skillsCast_) out << " " << id << "=" << n;
   out << "\ndamage dealt: " << damageDealt_ << "\ndamage taken: " << damageTaken_ << "\n";
   out << "packet taps: " << packetTaps_ << "\n" << dialogs_.Summary();
+  out << "tasks claimed: " << DailyQuests::Instance().claimsThisRun() << "\n";
   return out.str();
 }
 
