@@ -164,11 +164,14 @@ void HeadlessBot::BeforeFrame() {
 }
 
 bool HeadlessBot::OpenTasks() {
-  constexpr double kTaskVisitSeconds = 20;
+  // A player looks at the tasks about once a minute of play, the first time a minute in.
+  constexpr double kTaskVisitSeconds = 60;
+  const double now = engine_.time().time;
+  if (nextTaskVisit_ == 0) nextTaskVisit_ = now + kTaskVisitSeconds;
+  if (now < nextTaskVisit_) return false;
   const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
   if (panel == nullptr || panel->TaskTip == nullptr || !panel->TaskTip->activeInHierarchy()) return false;
-  if (engine_.time().time < nextTaskVisit_) return false;
-  nextTaskVisit_ = engine_.time().time + kTaskVisitSeconds;
+  nextTaskVisit_ = now + kTaskVisitSeconds;
   for (const engine::Node* n : panel->transList)
     if (n->name() == "Btn_Task") return BotDialogs::PressButton(engine_, n);
   return false;

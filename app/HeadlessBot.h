@@ -47,7 +47,8 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// A floating packet of the main screen, or a red packet on the board, now and then; true when one
   /// was tapped.
   bool TapPacket();
-  /// Opens the daily tasks when their badge shows ready ones (at most every kTaskVisitSeconds).
+  /// Opens the daily tasks when their badge shows ready ones, a minute into play and then at most once
+  /// a minute.
   bool OpenTasks();
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();

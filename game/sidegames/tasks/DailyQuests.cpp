@@ -55,16 +55,11 @@ bool DailyQuests::CreateToday(const CommDaily_Quest_Section* section) {
     return false;
   }
   std::vector<Daily_Quest> quests = section->quests;
-  int ready = 0;
   for (Daily_Quest& quest : quests) {
     quest.curValue = std::clamp(quest.curValue, 0, std::max(quest.maxValue, 0));
     if (!quest.hasProgressBar) quest.status = kReady;
-    ready += quest.status == kReady;
   }
-  // The badge counts the tasks that are ready, whatever the configured list holds.
-  saved.userCache0().questsCount = ready;
   saved.SaveDayQuests(std::move(quests));
-  MsgDispatcher::SendMsg(kSender, MsgNameDefine::MSG_REFRESH_HOME_NUM, {false, ActivityType(), ready});
   return true;
 }
 

@@ -47,8 +47,9 @@ class DailyQuests : public FrameWork::Singleton<DailyQuests> {
   static void Report(std::string_view type);
 
   /// Makes today's list from `section` when the daily record has none: the configured tasks in
-  /// their order, a task without a progress bar ready at once; the badge count becomes the number of
-  /// ready tasks. Saved. False (and logged) without a section; false when a list exists already.
+  /// their order, a task without a progress bar ready at once. Saved. The badge count is the daily
+  /// record's (a fresh day's starts at 1). False (and logged) without a section; false when a list
+  /// exists already.
   static bool CreateToday(const CommDaily_Quest_Section* section);
 
   /// Ready tasks first, then those in progress, then the claimed ones; the order within a state is

@@ -342,7 +342,6 @@ TEST(DailyQuestsTest, WithoutAListOrASectionNothingIsCounted) {
   EXPECT_FALSE(DailyQuests::CreateToday(nullptr));
   EXPECT_EQ(UserNetData::Instance().userCache0().questsCount, 1) << "the fresh record's count";
   ASSERT_TRUE(DailyQuests::CreateToday(w.Section()));
-  EXPECT_EQ(UserNetData::Instance().userCache0().questsCount, 0) << "no task is ready yet";
   DailyQuests::Report("quest_enemies");
   EXPECT_FALSE(DailyQuests::CreateToday(w.Section())) << "today's list stays";
   EXPECT_EQ(w.Today("quest_enemies")->curValue, 1);
