@@ -9,6 +9,8 @@
 #include "framework/views/DialogMgr.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/dialogs/DialogRed.h"
+#include "game/sidegames/tasks/DialogTask.h"
+#include "game/sidegames/tasks/TaskItem.h"
 
 namespace candrel {
 namespace {
@@ -18,6 +20,17 @@ constexpr double kReadSeconds = 0.8;
 constexpr double kRetrySeconds = 1.5;
 // Presses of a packet's open button before the bot gives the packet up.
 constexpr int kOpenTries = 3;
+// The choice that stands for the button of the first ready task row.
+constexpr std::string_view kReadyTaskRow = "TaskItem/Btn_Click";
+
+/// The claim button of the first ready task on show whose claim is not under way, else null.
+engine::Node* ReadyTaskButton(const DialogBase& dialog) {
+  const auto* tasks = dynamic_cast<const DialogTask*>(&dialog);
+  if (tasks == nullptr || !tasks->node()->activeInHierarchy()) return nullptr;
+  for (const TaskItem* row : tasks->Rows())
+    if (row->status() == 1 && !row->claiming() && row->Btn_Click != nullptr) return row->Btn_Click;
+  return nullptr;
+}
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -54,6 +67,9 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
       return "Btn_Close";
     case DialogName::DialogGetPrize:
       return "Btn_GetPrize";
+    case DialogName::DialogTask:
+      // Each ready task claimed with its video; then (or after tries that came to nothing) closed.
+      return presses_ < kOpenTries && ReadyTaskButton(dialog) != nullptr ? kReadyTaskRow : "Btn_Close";
     case DialogName::DialogUpdate:
       return "Btn_Later";
     case DialogName::DialogNoNetwork:
@@ -85,7 +101,8 @@ bool BotDialogs::BeforeFrame() {
       (presses_ > 0 && now < lastPress_ + kRetrySeconds))
     return true;
   const std::string_view choice = Choice(top, *dialog);
-  if (!choice.empty() && PressButton(engine_, ButtonOf(dialog, choice))) {
+  engine::Node* button = choice == kReadyTaskRow ? ReadyTaskButton(*dialog) : ButtonOf(dialog, choice);
+  if (!choice.empty() && PressButton(engine_, button)) {
     ++presses_;
     lastPress_ = now;
   }

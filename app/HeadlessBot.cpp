@@ -20,6 +20,7 @@
 #include "framework/views/LogicTips.h"
 #include "framework/views/PanelMgr.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 
 namespace candrel {
 namespace {
@@ -155,10 +156,25 @@ void HeadlessBot::BeforeFrame() {
   }
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
+  if (OpenTasks()) return;
   if (TapPacket())
     ++packetTaps_;
   else if (TapSomething())
     ++taps_;
+}
+
+bool HeadlessBot::OpenTasks() {
+  // A player looks at the tasks about once a minute of play, the first time a minute in.
+  constexpr double kTaskVisitSeconds = 60;
+  const double now = engine_.time().time;
+  if (nextTaskVisit_ == 0) nextTaskVisit_ = now + kTaskVisitSeconds;
+  if (now < nextTaskVisit_) return false;
+  const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
+  if (panel == nullptr || panel->TaskTip == nullptr || !panel->TaskTip->activeInHierarchy()) return false;
+  nextTaskVisit_ = now + kTaskVisitSeconds;
+  for (const engine::Node* n : panel->transList)
+    if (n->name() == "Btn_Task") return BotDialogs::PressButton(engine_, n);
+  return false;
 }
 
 bool HeadlessBot::TapPacket() {
@@ -236,6 +252,7 @@ std::string HeadlessBot::Summary() const {
   for (const auto& [id, n] : skillsCast_) out << " " << id << "=" << n;
   out << "\ndamage dealt: " << damageDealt_ << "\ndamage taken: " << damageTaken_ << "\n";
   out << "packet taps: " << packetTaps_ << "\n" << dialogs_.Summary();
+  out << "tasks claimed: " << DailyQuests::Instance().claimsThisRun() << "\n";
   return out.str();
 }
 

@@ -47,6 +47,9 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// A floating packet of the main screen, or a red packet on the board, now and then; true when one
   /// was tapped.
   bool TapPacket();
+  /// Opens the daily tasks when their badge shows ready ones, a minute into play and then at most once
+  /// a minute.
+  bool OpenTasks();
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
   void Tap(int idx);
@@ -55,6 +58,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   GameScene& scene_;
   BotDialogs dialogs_;
   int packetTaps_ = 0;
+  double nextTaskVisit_ = 0;
   engine::Random random_;
   double nextTap_ = 0.5;
   double startedAt_ = 0;

@@ -28,6 +28,7 @@
 #include "framework/views/DialogMgr.h"
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 #include "services/DotManager.h"
 
 namespace candrel {
@@ -83,13 +84,13 @@ bool DialogRed::NeedsVideo(RewardLocation kind, bool duringGuide) {
 std::string_view DialogRed::QuestOf(RewardLocation kind) {
   switch (kind) {
     case RewardLocation::通关奖励:
-      return "quest_getRedpack_levelpass";
+      return QuestType::kLevelPassPacket;
     case RewardLocation::悬浮奖励:
-      return "quest_getRedpack_floating";
+      return QuestType::kFloatingPacket;
     case RewardLocation::棋子奖励:
-      return "quest_getRedpack_pieces";
+      return QuestType::kPiecePacket;
     case RewardLocation::消除奖励:
-      return "quest_getRedpack_blast";
+      return QuestType::kBlastPacket;
     default:
       return {};
   }
@@ -235,10 +236,7 @@ void DialogRed::Reward(const Offer& offer, const engine::Decimal& coupons) {
   rewardedOpening_ = offer.opening;
   reward = coupons;
   const std::string_view quest = QuestOf(offer.kind);
-  if (!quest.empty()) {
-    UserNetData& saved = UserNetData::Instance();
-    if (Daily_Quest* task = saved.GetDayQuests(quest)) saved.SaveDayQuests(*task);
-  }
+  if (!quest.empty()) DailyQuests::Report(quest);
   engine::JsonValue properties = TypeProperty(offer.kind);
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(OpenRedNum()));
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(coupons));

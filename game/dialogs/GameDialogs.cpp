@@ -9,6 +9,8 @@
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/tasks/DialogTask.h"
+#include "game/sidegames/tasks/TaskItem.h"
 
 namespace candrel {
 
@@ -21,6 +23,8 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRed>();
   registry.Register<DialogGetPrize>();
   registry.Register<PanelMain>();
+  registry.Register<DialogTask>();
+  registry.Register<TaskItem>();
 }
 
 }  // namespace candrel

@@ -34,6 +34,7 @@
 #include "game/ads/RewardLocation.h"
 #include "game/dialogs/DialogUpdate.h"
 #include "game/main/HomeRules.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 #include "services/DotManager.h"
 
 namespace candrel {
@@ -302,8 +303,7 @@ void PanelMain::ShowBadge(RewardLocation location, int count) {
 
 void PanelMain::OnGameWin(const ParamList&) {
   if (Config::Instance().IsGiveRed()) {
-    for (const char* type : {"quest_enemies", "quest_enemies_2"})
-      if (const Daily_Quest* quest = netData->GetDayQuests(type)) netData->SaveDayQuests(*quest);
+    for (std::string_view type : {QuestType::kEnemies, QuestType::kEnemies2}) DailyQuests::Report(type);
     if (DialogMgr::Instance().ShowDialog(DialogName::DialogRed, {RewardLocation::通关奖励, false}) != nullptr)
       return;
     // Without the packet dialog nothing else would start the next level: the game goes on.
@@ -337,16 +337,7 @@ void PanelMain::BlockBoardLock(const ParamList& args) {
 }
 
 void PanelMain::InitDailyQuest(const ParamList&) {
-  if (netData->userCache0().quests) return;
-  const CommDaily_Quest_Section* section = GetCommon->Daily_Quest_Section.get();
-  if (section == nullptr) {
-    engine::LogError("PanelMain: no daily task configuration; today's list is not made");
-    return;
-  }
-  std::vector<Daily_Quest> quests = section->quests;
-  for (Daily_Quest& quest : quests)
-    if (!quest.hasProgressBar) quest.status = 1;
-  netData->SaveDayQuests(std::move(quests));
+  DailyQuests::CreateToday(GetCommon->Daily_Quest_Section.get());
 }
 
 void PanelMain::DayClear(const ParamList&) {

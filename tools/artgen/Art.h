@@ -113,4 +113,8 @@ Image TierBar(bool fill);
 Image WithdrawButton(bool pressed);
 Image LevelPlate();
 
+// The daily tasks: the row button of each task state.
+enum class TaskState { kGo, kClaim, kDone };
+Image TaskButton(TaskState state);
+
 }  // namespace candrel::artgen

@@ -132,6 +132,11 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Home/coin", Coin);
   add("Sprites/Home/tier_bar", [] { return TierBar(false); });
   add("Sprites/Home/tier_fill", [] { return TierBar(true); });
+  add("Sprites/Dialog/Task/btn_go", [] { return TaskButton(TaskState::kGo); });
+  add("Sprites/Dialog/Task/btn_claim", [] { return TaskButton(TaskState::kClaim); });
+  add("Sprites/Dialog/Task/btn_done", [] { return TaskButton(TaskState::kDone); });
+  add("Sprites/Dialog/Task/bar", [] { return TierBar(false); });
+  add("Sprites/Dialog/Task/bar_fill", [] { return TierBar(true); });
   add("Sprites/Home/btn_withdraw", [] { return WithdrawButton(false); });
   add("Sprites/Home/btn_withdraw_pressed", [] { return WithdrawButton(true); });
   add("Sprites/Home/level_plate", LevelPlate);
