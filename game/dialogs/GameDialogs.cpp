@@ -9,6 +9,11 @@
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/lottery/DialogLottery.h"
+#include "game/sidegames/lottery/LotteryMgr.h"
+#include "game/sidegames/lottery/ScollToDraw.h"
+#include "game/sidegames/turntable/DialogTurntable.h"
+#include "game/sidegames/turntable/TurnTable.h"
 
 namespace candrel {
 
@@ -21,6 +26,11 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRed>();
   registry.Register<DialogGetPrize>();
   registry.Register<PanelMain>();
+  registry.Register<TurnTable>();
+  registry.Register<DialogTurntable>();
+  registry.Register<ScollToDraw>();
+  registry.Register<LotteryMgr>();
+  registry.Register<DialogLottery>();
 }
 
 }  // namespace candrel

@@ -113,4 +113,12 @@ Image TierBar(bool fill);
 Image WithdrawButton(bool pressed);
 Image LevelPlate();
 
+// The lucky wheel's disc (sectors clockwise from the top) and pointer; the lottery machine's body
+// with its windows, a reel's backing and its symbols (0 the red packet, 1 the big prize).
+Image WheelDisc();
+Image WheelPointer();
+Image LotteryBody();
+Image LotteryReelBack();
+Image LotterySymbol(int index);
+
 }  // namespace candrel::artgen
