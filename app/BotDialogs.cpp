@@ -9,6 +9,11 @@
 #include "framework/views/DialogMgr.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/dialogs/DialogRed.h"
+#include "game/main/PanelMain.h"
+#include "game/sidegames/SideGameCounts.h"
+#include "game/sidegames/lottery/DialogLottery.h"
+#include "game/sidegames/turntable/DialogTurntable.h"
+#include "game/sidegames/turntable/TurnTable.h"
 
 namespace candrel {
 namespace {
@@ -18,6 +23,8 @@ constexpr double kReadSeconds = 0.8;
 constexpr double kRetrySeconds = 1.5;
 // Presses of a packet's open button before the bot gives the packet up.
 constexpr int kOpenTries = 3;
+// How often the bot, with no dialog open, visits the wheel and the lottery (in turn), in game seconds.
+constexpr double kSideGameSeconds = 45;
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -54,6 +61,20 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
       return "Btn_Close";
     case DialogName::DialogGetPrize:
       return "Btn_GetPrize";
+    case DialogName::DialogTurntable: {
+      // Spins while any are left (a turning wheel is waited for), then leaves.
+      const auto& wheel = static_cast<const DialogTurntable&>(dialog);
+      if (wheel.turnable_bg != nullptr && !wheel.turnable_bg->IsIdle()) return {};
+      if (wheel.currentCount > 0 && presses_ < kOpenTries) return "Btn_Start";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "Btn_Off";
+    }
+    case DialogName::DialogLottery: {
+      // One pull per visit: pulled, waited for, then closed.
+      const auto& lottery = static_cast<const DialogLottery&>(dialog);
+      if (lottery.isRolling && presses_ < kOpenTries + 2) return {};
+      if (lottery.reward.IsZero() && presses_ < kOpenTries) return "Btn_Open";
+      return "Btn_Close";
+    }
     case DialogName::DialogUpdate:
       return "Btn_Later";
     case DialogName::DialogNoNetwork:
@@ -70,7 +91,7 @@ bool BotDialogs::BeforeFrame() {
   if (open.empty()) {
     answering_ = DialogName::None;
     answeringDialog_ = nullptr;
-    return false;
+    return VisitSideGame();
   }
   const DialogName top = open.back();
   const DialogBase* dialog = dialogs.Get(top);
@@ -90,6 +111,18 @@ bool BotDialogs::BeforeFrame() {
     lastPress_ = now;
   }
   return true;
+}
+
+bool BotDialogs::VisitSideGame() {
+  const double now = engine_.time().time;
+  if (now < lastVisit_ + kSideGameSeconds) return false;
+  const auto* panel = engine_.FindObjectOfType<PanelMain>();
+  if (panel == nullptr) return false;
+  lastVisit_ = now;
+  const std::string_view button = (visits_++ % 2 == 0) ? "Btn_Turntable" : "Btn_Chanllenge";
+  for (engine::Node* n : panel->transList)
+    if (n->name() == button && n->activeInHierarchy()) return PressButton(engine_, n);
+  return false;
 }
 
 void BotDialogs::AfterFrame() {
@@ -122,6 +155,8 @@ std::string BotDialogs::Summary() const {
   line("packets offered:", offered_);
   line("packets opened:", opened_);
   const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
+  out << "spins: " << SideGameCounts::Instance().spins << "\n";
+  out << "lottery plays: " << SideGameCounts::Instance().lotteryPlays << "\n";
   out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
   return out.str();
 }

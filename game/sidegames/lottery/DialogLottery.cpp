@@ -68,6 +68,7 @@ void DialogLottery::OnDynamicLoad() {
 void DialogLottery::OnInit(const ViewArgs& args) {
   DialogBase::OnInit(args);
   isRolling = false;
+  reward = engine::Decimal();
   if (LotteryUI != nullptr) LotteryUI->Init();
   if (RuleBG != nullptr) RuleBG->SetActive(false);
   if (TimeManager* time = TimeManager::Instance()) ShowPool(time->lotteryAll());
