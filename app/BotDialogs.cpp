@@ -23,8 +23,9 @@ constexpr double kReadSeconds = 0.8;
 constexpr double kRetrySeconds = 1.5;
 // Presses of a packet's open button before the bot gives the packet up.
 constexpr int kOpenTries = 3;
-// How often the bot, with no dialog open, visits the wheel and the lottery (in turn), in game seconds.
-constexpr double kSideGameSeconds = 45;
+// How often the bot, with no dialog open, visits the wheel and the lottery (in turn), in game seconds
+// from its start.
+constexpr double kSideGameSeconds = 60;
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -115,6 +116,7 @@ bool BotDialogs::BeforeFrame() {
 
 bool BotDialogs::VisitSideGame() {
   const double now = engine_.time().time;
+  if (lastVisit_ < 0) lastVisit_ = now;
   if (now < lastVisit_ + kSideGameSeconds) return false;
   const auto* panel = engine_.FindObjectOfType<PanelMain>();
   if (panel == nullptr) return false;
@@ -157,7 +159,10 @@ std::string BotDialogs::Summary() const {
   const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
   out << "spins: " << SideGameCounts::Instance().spins << "\n";
   out << "lottery plays: " << SideGameCounts::Instance().lotteryPlays << "\n";
-  out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
+  // A wheel spin that lands on "谢谢" is credited all the same, without a prize to show, and so is a
+  // spin or pull still under way.
+  const engine::Decimal credited = coupons_ + SideGameCounts::Instance().unshownCoupons;
+  out << "videos watched: " << videos << "\ncoupons credited: " << credited.ToString() << "\n";
   return out.str();
 }
 

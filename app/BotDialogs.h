@@ -64,7 +64,7 @@ class BotDialogs {
   std::map<RewardLocation, int> offered_, opened_;
   engine::Decimal coupons_;
   int videosAtStart_ = -1;
-  double lastVisit_ = 0;
+  double lastVisit_ = -1;  // set on the first frame without a dialog
   int visits_ = 0;
 };
 

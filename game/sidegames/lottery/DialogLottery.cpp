@@ -125,7 +125,9 @@ void DialogLottery::Credited(const engine::Decimal& coupons) {
   UserNetData& saved = UserNetData::Instance();
   const int openRedNum = saved.userNetInfo().openRedNum + 1;
   saved.SaveUserInfo("openRedNum", openRedNum, true);
-  ++SideGameCounts::Instance().lotteryPlays;
+  SideGameCounts& counts = SideGameCounts::Instance();
+  ++counts.lotteryPlays;
+  counts.unshownCoupons += coupons;
   engine::JsonValue properties = ActivityProperties();
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(coupons));
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(openRedNum));
@@ -134,6 +136,7 @@ void DialogLottery::Credited(const engine::Decimal& coupons) {
   const auto prize = [this, coupons] {
     isRolling = false;
     DialogMgr::Instance().ShowDialog(DialogName::DialogGetPrize, {coupons, RewardLocation::None, false});
+    SideGameCounts::Instance().unshownCoupons -= coupons;
   };
   if (LotteryUI == nullptr || LotteryUI->Scrolls.size() != LotteryMgr::kReels) {
     prize();

@@ -148,7 +148,9 @@ void DialogTurntable::Credited(const engine::Decimal& coupons) {
   currentCount = std::max(0, currentCount - 1);
   saved.SaveUserCache0("turntableCount", currentCount);
   if (number_tip != nullptr) number_tip->text = std::to_string(currentCount);
-  ++SideGameCounts::Instance().spins;
+  SideGameCounts& counts = SideGameCounts::Instance();
+  ++counts.spins;
+  counts.unshownCoupons += coupons;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySounds(kTurnSound);
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_REFRESH_HOME_NUM,
                          {false, std::string(RewardLocationName(location)), currentCount});
@@ -177,6 +179,7 @@ void DialogTurntable::ShowResult(int type, const engine::Decimal& coupons) {
     reported = engine::Decimal();
   } else {
     DialogMgr::Instance().ShowDialog(DialogName::DialogGetPrize, {coupons, RewardLocation::None, false});
+    SideGameCounts::Instance().unshownCoupons -= coupons;
   }
   UserNetData& saved = UserNetData::Instance();
   const UserNetInfo& info = saved.userNetInfo();
