@@ -11,6 +11,11 @@
 #include "game/dialogs/DialogRed.h"
 #include "game/sidegames/tasks/DialogTask.h"
 #include "game/sidegames/tasks/TaskItem.h"
+#include "game/main/PanelMain.h"
+#include "game/sidegames/SideGameCounts.h"
+#include "game/sidegames/lottery/DialogLottery.h"
+#include "game/sidegames/turntable/DialogTurntable.h"
+#include "game/sidegames/turntable/TurnTable.h"
 
 namespace candrel {
 namespace {
@@ -31,6 +36,9 @@ engine::Node* ReadyTaskButton(const DialogBase& dialog) {
     if (row->status() == 1 && !row->claiming() && row->Btn_Click != nullptr) return row->Btn_Click;
   return nullptr;
 }
+// How often the bot, with no dialog open, visits the wheel and the lottery (in turn), in game seconds
+// from its start.
+constexpr double kSideGameSeconds = 60;
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -70,6 +78,20 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
     case DialogName::DialogTask:
       // Each ready task claimed with its video; then (or after tries that came to nothing) closed.
       return presses_ < kOpenTries && ReadyTaskButton(dialog) != nullptr ? kReadyTaskRow : "Btn_Close";
+    case DialogName::DialogTurntable: {
+      // Spins while any are left (a turning wheel is waited for), then leaves.
+      const auto& wheel = static_cast<const DialogTurntable&>(dialog);
+      if (wheel.turnable_bg != nullptr && !wheel.turnable_bg->IsIdle()) return {};
+      if (wheel.currentCount > 0 && presses_ < kOpenTries) return "Btn_Start";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "Btn_Off";
+    }
+    case DialogName::DialogLottery: {
+      // One pull per visit: pulled, waited for, then closed.
+      const auto& lottery = static_cast<const DialogLottery&>(dialog);
+      if (lottery.isRolling && presses_ < kOpenTries + 2) return {};
+      if (lottery.reward.IsZero() && presses_ < kOpenTries) return "Btn_Open";
+      return "Btn_Close";
+    }
     case DialogName::DialogUpdate:
       return "Btn_Later";
     case DialogName::DialogNoNetwork:
@@ -86,7 +108,7 @@ bool BotDialogs::BeforeFrame() {
   if (open.empty()) {
     answering_ = DialogName::None;
     answeringDialog_ = nullptr;
-    return false;
+    return VisitSideGame();
   }
   const DialogName top = open.back();
   const DialogBase* dialog = dialogs.Get(top);
@@ -107,6 +129,19 @@ bool BotDialogs::BeforeFrame() {
     lastPress_ = now;
   }
   return true;
+}
+
+bool BotDialogs::VisitSideGame() {
+  const double now = engine_.time().time;
+  if (lastVisit_ < 0) lastVisit_ = now;
+  if (now < lastVisit_ + kSideGameSeconds) return false;
+  const auto* panel = engine_.FindObjectOfType<PanelMain>();
+  if (panel == nullptr) return false;
+  lastVisit_ = now;
+  const std::string_view button = (visits_++ % 2 == 0) ? "Btn_Turntable" : "Btn_Chanllenge";
+  for (engine::Node* n : panel->transList)
+    if (n->name() == button && n->activeInHierarchy()) return PressButton(engine_, n);
+  return false;
 }
 
 void BotDialogs::AfterFrame() {
@@ -139,7 +174,12 @@ std::string BotDialogs::Summary() const {
   line("packets offered:", offered_);
   line("packets opened:", opened_);
   const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
-  out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
+  out << "spins: " << SideGameCounts::Instance().spins << "\n";
+  out << "lottery plays: " << SideGameCounts::Instance().lotteryPlays << "\n";
+  // A wheel spin that lands on "谢谢" is credited all the same, without a prize to show, and so is a
+  // spin or pull still under way.
+  const engine::Decimal credited = coupons_ + SideGameCounts::Instance().unshownCoupons;
+  out << "videos watched: " << videos << "\ncoupons credited: " << credited.ToString() << "\n";
   return out.str();
 }
 

@@ -45,6 +45,9 @@ class BotDialogs {
  private:
   /// The name of the button to press on `dialog` now, given the presses it has had; empty: wait.
   std::string_view Choice(DialogName name, const DialogBase& dialog) const;
+  /// With no dialog open, now and then opens the wheel or the lottery from the main screen; true
+  /// when it pressed one.
+  bool VisitSideGame();
 
   engine::Engine& engine_;
   // The dialog being answered: which one (its opening, so that the same dialog object opened again
@@ -61,6 +64,8 @@ class BotDialogs {
   std::map<RewardLocation, int> offered_, opened_;
   engine::Decimal coupons_;
   int videosAtStart_ = -1;
+  double lastVisit_ = -1;  // set on the first frame without a dialog
+  int visits_ = 0;
 };
 
 }  // namespace candrel

@@ -11,6 +11,11 @@
 #include "game/main/PanelMain.h"
 #include "game/sidegames/tasks/DialogTask.h"
 #include "game/sidegames/tasks/TaskItem.h"
+#include "game/sidegames/lottery/DialogLottery.h"
+#include "game/sidegames/lottery/LotteryMgr.h"
+#include "game/sidegames/lottery/ScollToDraw.h"
+#include "game/sidegames/turntable/DialogTurntable.h"
+#include "game/sidegames/turntable/TurnTable.h"
 
 namespace candrel {
 
@@ -25,6 +30,11 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<PanelMain>();
   registry.Register<DialogTask>();
   registry.Register<TaskItem>();
+  registry.Register<TurnTable>();
+  registry.Register<DialogTurntable>();
+  registry.Register<ScollToDraw>();
+  registry.Register<LotteryMgr>();
+  registry.Register<DialogLottery>();
 }
 
 }  // namespace candrel

@@ -361,4 +361,29 @@ TEST_F(TimeWorld, ThePoolDropsOneToThreePercentEveryFiveMinutesOfRealTime) {
   EXPECT_EQ(recorder.sent.back().lottery, Decimal(190'120'000));
 }
 
+TEST_F(TimeWorld, OverDaysThePoolStaysBelowItsCeilingAndEachDropIsOneToThreePercent) {
+  StartAt(Local(2025, 12, 18, 12, 0, 0));
+  manager->GetLotteryAll(TimeManager::lotteryDefault());
+  manager->GetLotterySub();
+  Decimal before = manager->lotteryAll();
+  int drops = 0;
+  for (int minute = 0; minute < 3 * 24 * 60; ++minute) {
+    recorder.sent.clear();
+    RunFor(60.0);
+    for (const Sent& s : recorder.sent) {
+      if (s.name != Msg::MSG_LOTTERY) continue;
+      ASSERT_LE(s.lottery, TimeManager::lotteryMax());
+      ASSERT_GT(s.lottery, Decimal(0));
+      if (s.lottery < before) {
+        ++drops;
+        const Decimal percent = (before - s.lottery) * Decimal(100) / before;
+        ASSERT_TRUE(percent == Decimal(1) || percent == Decimal(2) || percent == Decimal(3))
+            << percent.ToString();
+      }
+      before = s.lottery;
+    }
+  }
+  EXPECT_EQ(drops, 3 * 24 * 12);
+}
+
 }  // namespace

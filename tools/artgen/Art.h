@@ -116,5 +116,12 @@ Image LevelPlate();
 // The daily tasks: the row button of each task state.
 enum class TaskState { kGo, kClaim, kDone };
 Image TaskButton(TaskState state);
+// The lucky wheel's disc (sectors clockwise from the top) and pointer; the lottery machine's body
+// with its windows, a reel's backing and its symbols (0 the red packet, 1 the big prize).
+Image WheelDisc();
+Image WheelPointer();
+Image LotteryBody();
+Image LotteryReelBack();
+Image LotterySymbol(int index);
 
 }  // namespace candrel::artgen

@@ -72,6 +72,11 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/Red/coins", CoinPile);
   add("Sprites/Dialog/Red/btn_getprize", [] { return PrizeButton(false); });
   add("Sprites/Dialog/Red/btn_getprize_pressed", [] { return PrizeButton(true); });
+  add("Sprites/Dialog/Turntable/wheel", WheelDisc);
+  add("Sprites/Dialog/Turntable/pointer", WheelPointer);
+  add("Sprites/Dialog/Lottery/body", LotteryBody);
+  add("Sprites/Dialog/Lottery/reel", LotteryReelBack);
+  for (int i = 0; i < 6; ++i) add("Sprites/Dialog/Lottery/" + N(i), [i] { return LotterySymbol(i); });
   add("Sprites/Loading/title", LoadingTitle);
 
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
