@@ -9,6 +9,9 @@
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
+#include "game/sidegames/goldenegg/EggYoyo.h"
+#include "game/sidegames/piggybank/DialogRedPig.h"
 
 namespace candrel {
 
@@ -21,6 +24,9 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRed>();
   registry.Register<DialogGetPrize>();
   registry.Register<PanelMain>();
+  registry.Register<DialogRedPig>();
+  registry.Register<DialogEgg>();
+  registry.Register<EggYoyo>();
 }
 
 }  // namespace candrel
