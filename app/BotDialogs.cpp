@@ -9,6 +9,8 @@
 #include "framework/views/DialogMgr.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/dialogs/DialogRed.h"
+#include "game/sidegames/SideGameTally.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
 
 namespace candrel {
 namespace {
@@ -58,6 +60,19 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
       return "Btn_Later";
     case DialogName::DialogNoNetwork:
       return {};  // it goes when the network comes back
+    case DialogName::DialogRedPig:
+      // Collected when it can be (one try), otherwise closed once the close button shows.
+      if (presses_ == 0 && ButtonOf(&dialog, "Btn_Pick") != nullptr) return "Btn_Pick";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "";
+    case DialogName::DialogEgg: {
+      // An egg while plays are left (a few tries for a video), else closed; a break is waited out.
+      const auto& egg = static_cast<const DialogEgg&>(dialog);
+      if (!egg.isCanClose) return {};
+      if (egg.btnCtrl && egg.currentCount > 0 && presses_ < kOpenTries) return "Btn_Egg_1";
+      if (ButtonOf(&dialog, "Btn_again") != nullptr && egg.currentCount > 0 && presses_ < kOpenTries)
+        return "Btn_again";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "";
+    }
     default:
       return "Btn_Close";
   }
@@ -123,6 +138,9 @@ std::string BotDialogs::Summary() const {
   line("packets opened:", opened_);
   const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
   out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
+  const SideGameTally& sideGames = SideGameTally::Instance();
+  out << "piggy-bank collections: " << sideGames.pigCollections << "\n";
+  out << "eggs: " << sideGames.eggs << "\n";
   return out.str();
 }
 

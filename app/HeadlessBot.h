@@ -47,6 +47,9 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// A floating packet of the main screen, or a red packet on the board, now and then; true when one
   /// was tapped.
   bool TapPacket();
+  /// Opens the piggy bank or the golden egg from the home screen when they can pay.
+  bool OpenSideGame();
+  static constexpr double kSideGameEverySeconds = 30;
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
   void Tap(int idx);
@@ -57,6 +60,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   int packetTaps_ = 0;
   engine::Random random_;
   double nextTap_ = 0.5;
+  double nextSideGame_ = 0;  // when the side games are next looked at
   double startedAt_ = 0;
   double loadingSeconds_ = -1;
   int consentFrame_ = -1;  // the frame the consent was last pressed in
