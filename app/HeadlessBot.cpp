@@ -138,6 +138,7 @@ bool HeadlessBot::Loading() {
     if (loadingSeconds_ < 0) {
       loadingSeconds_ = engine_.time().time - startedAt_;
       nextTap_ = engine_.time().time + 0.5;
+      nextSideGame_ = engine_.time().time + kFirstSideGameSeconds;
     }
     return false;
   }

@@ -49,6 +49,8 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   bool TapPacket();
   /// Opens the piggy bank or the golden egg from the home screen when they can pay.
   bool OpenSideGame();
+  /// The side games wait for a stretch of play first, so that a short run is all board and battle.
+  static constexpr double kFirstSideGameSeconds = 100;
   static constexpr double kSideGameEverySeconds = 30;
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
