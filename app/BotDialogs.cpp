@@ -9,11 +9,12 @@
 #include "framework/views/DialogMgr.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/dialogs/DialogRed.h"
-#include "game/sidegames/tasks/DialogTask.h"
-#include "game/sidegames/tasks/TaskItem.h"
 #include "game/main/PanelMain.h"
 #include "game/sidegames/SideGameCounts.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
 #include "game/sidegames/lottery/DialogLottery.h"
+#include "game/sidegames/tasks/DialogTask.h"
+#include "game/sidegames/tasks/TaskItem.h"
 #include "game/sidegames/turntable/DialogTurntable.h"
 #include "game/sidegames/turntable/TurnTable.h"
 
@@ -96,6 +97,19 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
       return "Btn_Later";
     case DialogName::DialogNoNetwork:
       return {};  // it goes when the network comes back
+    case DialogName::DialogRedPig:
+      // Collected when it can be (one try), otherwise closed once the close button shows.
+      if (presses_ == 0 && ButtonOf(&dialog, "Btn_Pick") != nullptr) return "Btn_Pick";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "";
+    case DialogName::DialogEgg: {
+      // An egg while plays are left (a few tries for a video), else closed; a break is waited out.
+      const auto& egg = static_cast<const DialogEgg&>(dialog);
+      if (!egg.isCanClose) return {};
+      if (egg.btnCtrl && egg.currentCount > 0 && presses_ < kOpenTries) return "Btn_Egg_1";
+      if (ButtonOf(&dialog, "Btn_again") != nullptr && egg.currentCount > 0 && presses_ < kOpenTries)
+        return "Btn_again";
+      return ButtonOf(&dialog, "Btn_Close") != nullptr ? "Btn_Close" : "";
+    }
     default:
       return "Btn_Close";
   }
@@ -180,6 +194,9 @@ std::string BotDialogs::Summary() const {
   // spin or pull still under way.
   const engine::Decimal credited = coupons_ + SideGameCounts::Instance().unshownCoupons;
   out << "videos watched: " << videos << "\ncoupons credited: " << credited.ToString() << "\n";
+  const SideGameCounts& sideGames = SideGameCounts::Instance();
+  out << "piggy-bank collections: " << sideGames.pigCollections << "\n";
+  out << "eggs: " << sideGames.eggs << "\n";
   return out.str();
 }
 

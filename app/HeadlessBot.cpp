@@ -12,6 +12,7 @@
 #include "board/boosters/Booster.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
+#include "economy/UserNetData.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/bus/MsgNameDefine.h"
@@ -20,6 +21,7 @@
 #include "framework/views/LogicTips.h"
 #include "framework/views/PanelMgr.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
 #include "game/sidegames/tasks/DailyQuests.h"
 
 namespace candrel {
@@ -137,6 +139,7 @@ bool HeadlessBot::Loading() {
     if (loadingSeconds_ < 0) {
       loadingSeconds_ = engine_.time().time - startedAt_;
       nextTap_ = engine_.time().time + 0.5;
+      nextSideGame_ = engine_.time().time + kFirstSideGameSeconds;
     }
     return false;
   }
@@ -156,7 +159,7 @@ void HeadlessBot::BeforeFrame() {
   }
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
-  if (OpenTasks()) return;
+  if (OpenTasks() || OpenSideGame()) return;
   if (TapPacket())
     ++packetTaps_;
   else if (TapSomething())
@@ -174,6 +177,24 @@ bool HeadlessBot::OpenTasks() {
   nextTaskVisit_ = now + kTaskVisitSeconds;
   for (const engine::Node* n : panel->transList)
     if (n->name() == "Btn_Task") return BotDialogs::PressButton(engine_, n);
+  return false;
+}
+
+bool HeadlessBot::OpenSideGame() {
+  // Now and then the home screen's piggy bank and golden egg are opened when they have something
+  // to give: a bank open for collection, eggs left today.
+  if (engine_.time().time < nextSideGame_) return false;
+  nextSideGame_ = engine_.time().time + kSideGameEverySeconds;
+  const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
+  if (panel == nullptr) return false;
+  const UserCache0& day = UserNetData::Instance().userCache0();
+  const CommGolden_Egg_Section* egg = DialogEgg::Get_Section();
+  const bool eggsLeft = DialogEgg::PlaysLeft(day.eggCount, egg != nullptr ? egg->daily_limit_times : 0) > 0;
+  for (engine::Node* n : panel->transList) {
+    if ((n->name() == "Btn_PigRed" && !day.isContinueAdd) || (n->name() == "Btn_Egg" && eggsLeft)) {
+      if (BotDialogs::PressButton(engine_, n)) return true;
+    }
+  }
   return false;
 }
 

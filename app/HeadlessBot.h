@@ -50,6 +50,11 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// Opens the daily tasks when their badge shows ready ones, a minute into play and then at most once
   /// a minute.
   bool OpenTasks();
+  /// Opens the piggy bank or the golden egg from the home screen when they can pay.
+  bool OpenSideGame();
+  /// The side games wait for a stretch of play first, so that a short run is all board and battle.
+  static constexpr double kFirstSideGameSeconds = 100;
+  static constexpr double kSideGameEverySeconds = 30;
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
   void Tap(int idx);
@@ -61,6 +66,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   double nextTaskVisit_ = 0;
   engine::Random random_;
   double nextTap_ = 0.5;
+  double nextSideGame_ = 0;  // when the side games are next looked at
   double startedAt_ = 0;
   double loadingSeconds_ = -1;
   int consentFrame_ = -1;  // the frame the consent was last pressed in

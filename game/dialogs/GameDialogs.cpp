@@ -9,11 +9,14 @@
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
 #include "game/main/PanelMain.h"
-#include "game/sidegames/tasks/DialogTask.h"
-#include "game/sidegames/tasks/TaskItem.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
+#include "game/sidegames/goldenegg/EggYoyo.h"
 #include "game/sidegames/lottery/DialogLottery.h"
 #include "game/sidegames/lottery/LotteryMgr.h"
 #include "game/sidegames/lottery/ScollToDraw.h"
+#include "game/sidegames/piggybank/DialogRedPig.h"
+#include "game/sidegames/tasks/DialogTask.h"
+#include "game/sidegames/tasks/TaskItem.h"
 #include "game/sidegames/turntable/DialogTurntable.h"
 #include "game/sidegames/turntable/TurnTable.h"
 
@@ -35,6 +38,9 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<ScollToDraw>();
   registry.Register<LotteryMgr>();
   registry.Register<DialogLottery>();
+  registry.Register<DialogRedPig>();
+  registry.Register<DialogEgg>();
+  registry.Register<EggYoyo>();
 }
 
 }  // namespace candrel

@@ -1,7 +1,8 @@
 #pragma once
-// How often the side games were played during this run, for the headless run's summary: wheel spins
-// and lottery pulls credited by the server, and the coupons credited that no prize dialog has shown
-// (a spin that landed on "谢谢", or reels still running when the run ends).
+// How often the side games were played during this run, counted where the server's credit arrives,
+// for the headless run's summary: wheel spins and lottery pulls, piggy-bank payouts and golden eggs
+// broken, and the coupons credited that no prize dialog has shown (a spin that landed on "谢谢", or
+// reels still running when the run ends). Process-wide, reset with every other singleton.
 
 #include "engine/data/Decimal.h"
 #include "framework/singletons/Singleton.h"
@@ -12,6 +13,8 @@ class SideGameCounts : public FrameWork::Singleton<SideGameCounts> {
  public:
   int spins = 0;
   int lotteryPlays = 0;
+  int pigCollections = 0;  // piggy bank payouts the server credited
+  int eggs = 0;            // golden eggs broken on a credited video
   engine::Decimal unshownCoupons;
 };
 

@@ -123,5 +123,15 @@ Image WheelPointer();
 Image LotteryBody();
 Image LotteryReelBack();
 Image LotterySymbol(int index);
+// The piggy bank (the pig, its fill bar's track and fill) and the golden egg (whole, with a sash,
+// cracking, the broken shell, the halo and glow, the prize looks of pools 0..2).
+Image PiggyBank();
+Image PigFillBar(bool fill);
+Image GoldenEgg(bool sash);
+Image CrackingEgg();
+Image EggShell();
+Image EggHalo();
+Image EggGlow();
+Image EggPrizeLook(int pool);
 
 }  // namespace candrel::artgen

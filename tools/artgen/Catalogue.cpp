@@ -78,6 +78,16 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/Lottery/reel", LotteryReelBack);
   for (int i = 0; i < 6; ++i) add("Sprites/Dialog/Lottery/" + N(i), [i] { return LotterySymbol(i); });
   add("Sprites/Loading/title", LoadingTitle);
+  add("Sprites/Dialog/Pig/pig", PiggyBank);
+  add("Sprites/Dialog/Pig/fill_bg", [] { return PigFillBar(false); });
+  add("Sprites/Dialog/Pig/fill", [] { return PigFillBar(true); });
+  add("Sprites/Dialog/Egg/img_egg", [] { return GoldenEgg(false); });
+  add("Sprites/Dialog/Egg/img_egg2", [] { return GoldenEgg(true); });
+  add("Sprites/Dialog/Egg/img_egg_crack", CrackingEgg);
+  add("Sprites/Dialog/Egg/shell", EggShell);
+  add("Sprites/Dialog/Egg/halo", EggHalo);
+  add("Sprites/Dialog/Egg/glow", EggGlow);
+  for (int p = 0; p < 3; ++p) add("Sprites/Dialog/Egg/look_" + N(p), [p] { return EggPrizeLook(p); });
 
   for (int c = 1; c <= kColours; ++c) add("Sprites/Effects/break_" + N(c), [c] { return BreakBurst(c); });
   add("Sprites/Effects/line_h", [] { return LineBeam(512, 64); });

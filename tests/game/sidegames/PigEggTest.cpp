@@ -1,0 +1,585 @@
+// The piggy bank and the golden egg over their shipped skins, with the scripted advert service and
+// the local game server's call handling in-process behind the fake HTTP client (real cipher, real
+// storage), so that every amount a test sees is one the server credited. The server clock is a time
+// manager answered with a chosen time; time advances in fixed steps.
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/RegisterGame.h"
+#include "devserver/ServerLog.h"
+#include "devserver/Storage.h"
+#include "devserver/calls/RequestHandler.h"
+#include "economy/CommHttpManager.h"
+#include "economy/Config.h"
+#include "economy/DataManager.h"
+#include "economy/TimeManager.h"
+#include "economy/UserNetData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/data/Json.h"
+#include "engine/standins/FakeDevice.h"
+#include "engine/standins/FakeHttpClient.h"
+#include "engine/standins/ScriptedAdSdk.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/bus/MsgNameDefine.h"
+#include "framework/util/TimeUtils.h"
+#include "framework/views/DialogMgr.h"
+#include "framework/views/LogicTips.h"
+#include "game/GameMgr.h"
+#include "game/ads/AdManager.h"
+#include "game/dialogs/DialogGetPrize.h"
+#include "game/sidegames/SideGameCounts.h"
+#include "game/sidegames/goldenegg/DialogEgg.h"
+#include "game/sidegames/piggybank/DialogRedPig.h"
+#include "server/transport/AesCbcUtil.h"
+#include "server/transport/CommHttpClient.h"
+#include "support/ProcessReset.h"
+#include "support/SourceFile.h"
+#include "support/Standins.h"
+#include "support/World.h"
+
+namespace {
+
+using candrel::DialogEgg;
+using candrel::DialogMgr;
+using candrel::DialogName;
+using candrel::DialogRedPig;
+using candrel::RewardLocation;
+using candrel::UserNetData;
+using engine::Decimal;
+namespace dev = candrel::devserver;
+
+constexpr int kAppId = 72;
+const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
+const std::string kBaseUrl = "https://game.example";
+// 2026-05-28 23:59:00 in China (UTC+8), as Unix seconds.
+constexpr std::int64_t kLateEvening = 1'779'983'940;
+
+class Listener : public engine::Component, public candrel::IMsgReceiver {
+  ENGINE_COMPONENT(Listener)
+};
+
+/// The game server's call handling on an in-memory database, answering the fake HTTP client; it
+/// keeps every request's path and decrypted body.
+class LocalServer {
+ public:
+  explicit LocalServer(engine::FakeHttpClient& http) {
+    keys_.iv = kKeys.iv;
+    keys_.appKeys = {{kAppId, kKeys.key}};
+    std::string error;
+    EXPECT_TRUE(storage.Open(":memory:", error)) << error;
+    auto login = storage.LoginDevice({kAppId, "fake-device-0001", "cn", "", "1.0.0"}, now, error);
+    EXPECT_TRUE(login.has_value()) << error;
+    if (login) userId = login->user.id;
+    http.SetHandler([this](const engine::HttpRequest& r) { return Answer(r); });
+  }
+
+  dev::Storage storage;
+  dev::ServerRules rules;
+  std::int64_t now = kLateEvening;
+  std::int64_t userId = 0;
+  std::vector<std::string> paths;
+
+  Decimal Balance() {
+    std::string error;
+    auto user = storage.FindUser(kAppId, userId, error);
+    return user && *user ? Decimal::FromScaled((*user)->moneyCoupons, 4) : Decimal(-1);
+  }
+  int Count(const std::string& path) const {
+    int n = 0;
+    for (const std::string& p : paths) n += p == path;
+    return n;
+  }
+  bool RefuseDevice(std::string& error) {
+    dev::UserUpdate update;
+    update.deviceType = 1;
+    return storage.UpdateUser(userId, update, now, error);
+  }
+
+ private:
+  engine::HttpResponse Answer(const engine::HttpRequest& request) {
+    std::string appId, iv;
+    for (const auto& h : request.headers) {
+      if (h.name == "app_id") appId = h.value;
+      if (h.name == "iv") iv = h.value;
+    }
+    const std::string path = request.url.substr(kBaseUrl.size() + 1);
+    paths.push_back(path);
+    const std::string body = request.body.value_or("");  // the request below only views it
+    dev::ServerRequest incoming{
+        request.method == engine::HttpMethod::Post, path, appId, iv, std::nullopt, body};
+    const dev::ServerAnswer answer =
+        dev::HandleRequest(incoming, dev::ServerState{keys_, storage, log_, rules, configs_, now, nullptr});
+    if (answer.status != 200 || !answer.keys) return {answer.status, answer.text, ""};
+    return {200, dev::SealEnvelope(answer.envelope, *answer.keys).value_or(""), ""};
+  }
+
+  dev::ServerKeys keys_;
+  dev::ServerLog log_{[](engine::LogLevel, std::string_view) {}};
+  dev::ConfigDocuments configs_;
+};
+
+/// The shipped skins over a root canvas, a logged-in player known to the local server, the advert
+/// manager on the scripted service (every video watched to its reward), scripted
+/// random draws, and a server clock at 23:59 that the test moves on.
+class SideGameWorld {
+ public:
+  SideGameWorld() : engine_(Settings()), server_(*standins_.http) {
+    candrel::RegisterGame(engine_.components());
+    standins_.device->FollowEngineTime(engine_.time());
+    auto scripted = std::make_unique<engine::ScriptedRandom>(5);
+    random = scripted.get();
+    engine_.SetRandom(std::move(scripted));
+    testsupport::UseShippedSettings();
+    std::string error;
+    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
+        << error;
+    SetSections(0, 5, {{100, 500}, {501, 2000}, {2001, 10000}});
+    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(kKeys), "");
+    engine_.CreateNode("CommHttpClient")
+        ->AddComponent<candrel::CommHttpClient>()
+        ->SetConfig({kBaseUrl, kAppId, "com.candrel.test"});
+    engine::Node* canvas = engine_.CreateNode("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
+    candrel::CommLoginResponse user;
+    user.ID = static_cast<int>(server_.userId);
+    user.device_id = "fake-device-0001";
+    candrel::DataManager::Instance().SetUserInfo(user);
+    candrel::GameMgr::Instance().SetGuideStep(13);
+    candrel::GameMgr::Instance().IsGuide = false;
+    auto* ads = engine_.CreateNode("Ads")->AddComponent<candrel::AdManager>();
+    ads->Init("test-channel");
+    auto* time = engine_.CreateNode("TimeManager")->AddComponent<candrel::TimeManager>();
+    time->SetServerDateFetch([this](candrel::TimeManager::ServerDateAnswer answer) {
+      answer(candrel::DateTime::FromUnixMillis(server_.now * 1000, 8 * 3600));
+    });
+    const candrel::MsgReceiverRef me(engine_.CreateNode("Listener")->AddComponent<Listener>());
+    for (const char* name :
+         {candrel::MsgNameDefine::MSG_ADD_MONEY, candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM}) {
+      candrel::MsgDispatcher::RegisterMsg(me, name, [this, name](const candrel::ParamList& p) {
+        sent[name].push_back(std::vector<std::any>(p.begin(), p.end()));
+      });
+    }
+    Run(0.5);
+  }
+
+  /// Every advert ratio of both sections at `percent`, the egg's daily plays and pools.
+  void SetSections(int percent, int plays, std::vector<std::pair<int, int>> pools) {
+    candrel::DataManager& data = candrel::DataManager::Instance();
+    candrel::CommConfigBean config = data.CommConfig();
+    auto pig = std::make_shared<candrel::CommPiggy_Bank_Section>();
+    pig->banner_ad_ratio = pig->inter_ad_ratio = percent;
+    pig->piggy_ratio = 3;
+    pig->piggy_max = 200000;
+    config.Piggy_Bank_Section = pig;
+    auto egg = std::make_shared<candrel::CommGolden_Egg_Section>();
+    egg->banner_ad_ratio = egg->inter_ad_ratio = percent;
+    egg->daily_limit_times = plays;
+    for (const auto& [low, high] : pools) egg->awards_pool.push_back({"pool", {low, high}});
+    config.Golden_Egg_Section = egg;
+    data.SetCommConfig(std::move(config));
+  }
+  template <class T>
+  T* Open(DialogName name) {
+    auto* d = static_cast<T*>(DialogMgr::Instance().ShowDialog(name));
+    Run(0.1);
+    return d;
+  }
+  candrel::DialogGetPrize* Prize() const {
+    auto* p = static_cast<candrel::DialogGetPrize*>(DialogMgr::Instance().Get(DialogName::DialogGetPrize));
+    return p != nullptr && p->node()->activeInHierarchy() ? p : nullptr;
+  }
+  static engine::Node* Find(candrel::DialogBase* dialog, const std::string& name) {
+    for (engine::Node* n : dialog->transList)
+      if (n->name() == name) return n;
+    return nullptr;
+  }
+  static std::string TextOf(candrel::DialogBase* dialog, const std::string& name) {
+    engine::Node* n = Find(dialog, name);
+    auto* text = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
+    return text != nullptr ? text->text : "?";
+  }
+  /// A tap on a button (shown or not: the dialog decides), then `after` seconds.
+  void Click(candrel::DialogBase* dialog, const std::string& name, double after = 0.5) {
+    ASSERT_NE(dialog, nullptr);
+    engine::Node* node = Find(dialog, name);
+    ASSERT_NE(node, nullptr) << name;
+    dialog->OnClick(node);
+    Run(after);
+  }
+  void Run(double seconds) { engine_.RunFor(seconds, 0.05f); }
+  /// Moves the server's clock and the client's on by `seconds`.
+  void Pass(double seconds) {
+    server_.now += static_cast<std::int64_t>(seconds);
+    Run(seconds);
+  }
+  bool Toasted(std::string_view text) const {
+    for (const auto& tip : candrel::LogicTips::Shown())
+      if (tip.content == text) return true;
+    return false;
+  }
+  bool ToastedStartingWith(std::string_view text) const {
+    for (const auto& tip : candrel::LogicTips::Shown())
+      if (tip.content.rfind(text, 0) == 0) return true;
+    return false;
+  }
+
+  engine::Engine& engine() { return engine_; }
+  LocalServer& server() { return server_; }
+  engine::ScriptedRandom* random = nullptr;
+  std::map<std::string, std::vector<std::vector<std::any>>> sent;
+
+ private:
+  engine::EngineSettings Settings() {
+    engine::EngineSettings s;
+    s.dataRoot = testsupport::ShippedData();
+    standins_.Install(s);
+    standins_.device->appVersion = "1.0.0";
+    standins_.device->nowUnixMillis = kLateEvening * 1000;
+    return s;
+  }
+
+  testsupport::ProcessReset reset_;
+  testsupport::Standins standins_;
+  engine::Engine engine_;
+  LocalServer server_;
+};
+
+// ---- piggy bank ----
+
+TEST(DialogRedPigTest, CollectionAsksForTheWholeCouponsAsYuan) {
+  struct Case {
+    const char* coupons;
+    const char* yuan;
+  } cases[] = {{"12345", "1.2345"}, {"36.9", "0.0036"}, {"100", "0.01"}, {"0", "0"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DialogRedPig::CollectYuan(*Decimal::Parse(c.coupons)), *Decimal::Parse(c.yuan)) << c.coupons;
+  }
+  EXPECT_FLOAT_EQ(DialogRedPig::FillOf(Decimal(50000), 200000), 0.25f);
+  EXPECT_FLOAT_EQ(DialogRedPig::FillOf(Decimal(300000), 200000), 1.0f);
+  EXPECT_FLOAT_EQ(DialogRedPig::FillOf(Decimal(-5), 200000), 0.0f);
+  EXPECT_FLOAT_EQ(DialogRedPig::FillOf(Decimal(5), 0), 0.0f);
+}
+
+TEST(DialogRedPigTest, OpensInTheStateOfTheDayWithTheSavingsShown) {
+  struct Case {
+    bool saving;
+    const char* savings;
+    const char* shown;
+    const char* stored;
+  } cases[] = {
+      {false, "0", "100", "100"},  // an empty bank open for collection holds 100
+      {false, "12345.6", "12346", "12345.6"},
+      {true, "0", "0", "0"},  // saving: nothing is added
+      {true, "4500", "4500", "4500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.saving ? "saving, " : "collect, ") + c.savings);
+    SideGameWorld w;
+    UserNetData& saved = UserNetData::Instance();
+    saved.userCache0().isContinueAdd = c.saving;
+    saved.userNetInfo().pigMoney = *Decimal::Parse(c.savings);
+    auto* pig = w.Open<DialogRedPig>(DialogName::DialogRedPig);
+    ASSERT_NE(pig, nullptr);
+    EXPECT_EQ(SideGameWorld::Find(pig, "ReceiveBg")->activeSelf(), !c.saving);
+    EXPECT_EQ(SideGameWorld::Find(pig, "UnclaimedBg")->activeSelf(), c.saving);
+    EXPECT_EQ(SideGameWorld::TextOf(pig, c.saving ? "MoneyTxt2" : "MoneyTxt"), c.shown);
+    EXPECT_EQ(saved.userNetInfo().pigMoney, *Decimal::Parse(c.stored));
+    engine::Node* close = SideGameWorld::Find(pig, "Btn_Close");
+    w.Run(2.8);
+    EXPECT_FALSE(close->activeSelf()) << "shown before three seconds";
+    w.Run(0.2);
+    EXPECT_TRUE(close->activeSelf());
+  }
+}
+
+TEST(DialogRedPigTest, ACollectionIsCreditedOnceAndTheBankSavesAgainUntilServerMidnight) {
+  SideGameWorld w;
+  UserNetData& saved = UserNetData::Instance();
+  saved.userCache0().isContinueAdd = false;
+  saved.userNetInfo().pigMoney = Decimal(12345);
+  auto* pig = w.Open<DialogRedPig>(DialogName::DialogRedPig);
+  const int opened = saved.userNetInfo().openRedNum;
+  w.Click(pig, "Btn_Pick");
+  w.Click(pig, "Btn_Pick");  // a second tap: the bank is already paid out
+  EXPECT_EQ(w.server().Count("en/get/server_reward"), 1);
+  EXPECT_EQ(w.server().Balance(), *Decimal::Parse("1.2345"));
+  EXPECT_EQ(candrel::DataManager::Instance().CurMoney(), w.server().Balance());
+  ASSERT_NE(w.Prize(), nullptr);
+  EXPECT_EQ(w.Prize()->money, Decimal(12345));
+  EXPECT_EQ(w.Prize()->location, RewardLocation::储钱罐);
+  // Paid out at the server's word, before the prize is taken.
+  EXPECT_TRUE(saved.userCache0().isContinueAdd);
+  EXPECT_TRUE(saved.userNetInfo().pigMoney.IsZero());
+  EXPECT_EQ(saved.userCache0().pigCount, 1);
+  EXPECT_EQ(saved.userNetInfo().pigCount, 1);
+  EXPECT_EQ(saved.userNetInfo().openRedNum, opened + 1);
+  EXPECT_EQ(candrel::SideGameCounts::Instance().pigCollections, 1);
+
+  w.Click(w.Prize(), "Btn_GetPrize");
+  EXPECT_TRUE(SideGameWorld::Find(pig, "UnclaimedBg")->activeSelf());
+  EXPECT_EQ(SideGameWorld::TextOf(pig, "MoneyTxt2"), "0");
+  w.Click(pig, "Btn_PickNext");
+  EXPECT_TRUE(w.Toasted(DialogRedPig::kCollectedTip));
+  w.Click(pig, "Btn_Pick");
+  EXPECT_EQ(w.server().Count("en/get/server_reward"), 1) << "no second collection today";
+
+  // Past the server's midnight the fresh daily record opens the bank again.
+  w.Run(3);
+  w.Click(pig, "Btn_Close", 1);
+  EXPECT_FALSE(DialogMgr::Instance().IsShowDialog(DialogName::DialogRedPig));
+  w.Pass(65);
+  EXPECT_FALSE(saved.userCache0().isContinueAdd);
+  pig = w.Open<DialogRedPig>(DialogName::DialogRedPig);
+  EXPECT_TRUE(SideGameWorld::Find(pig, "ReceiveBg")->activeSelf());
+  EXPECT_EQ(SideGameWorld::TextOf(pig, "MoneyTxt"), "100");
+  w.Click(pig, "Btn_Pick");
+  EXPECT_EQ(w.server().Count("en/get/server_reward"), 2);
+  EXPECT_EQ(w.server().Balance(), *Decimal::Parse("1.2445"));
+  EXPECT_EQ(saved.userCache0().pigCount, 1) << "today's count starts afresh";
+  EXPECT_EQ(saved.userNetInfo().pigCount, 2);
+}
+
+TEST(DialogRedPigTest, ARefusedCollectionKeepsTheSavingsOpen) {
+  SideGameWorld w;
+  std::string error;
+  ASSERT_TRUE(w.server().RefuseDevice(error)) << error;
+  UserNetData& saved = UserNetData::Instance();
+  saved.userCache0().isContinueAdd = false;
+  saved.userNetInfo().pigMoney = Decimal(5000);
+  auto* pig = w.Open<DialogRedPig>(DialogName::DialogRedPig);
+  w.Click(pig, "Btn_Pick");
+  EXPECT_EQ(w.Prize(), nullptr);
+  EXPECT_TRUE(w.ToastedStartingWith("请求错误:"));
+  EXPECT_FALSE(saved.userCache0().isContinueAdd);
+  EXPECT_EQ(saved.userNetInfo().pigMoney, Decimal(5000));
+  EXPECT_EQ(saved.userCache0().pigCount, 0);
+  EXPECT_FALSE(pig->collecting());
+  EXPECT_TRUE(SideGameWorld::Find(pig, "ReceiveBg")->activeSelf());
+}
+
+TEST(DialogRedPigTest, OnlyThePiggyBanksOwnRewardResetsTheBank) {
+  SideGameWorld w;
+  UserNetData& saved = UserNetData::Instance();
+  saved.userCache0().isContinueAdd = false;
+  saved.userNetInfo().pigMoney = Decimal(800);
+  auto* pig = w.Open<DialogRedPig>(DialogName::DialogRedPig);
+  for (RewardLocation other : {RewardLocation::砸金蛋, RewardLocation::None, RewardLocation::消除奖励})
+    candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_ADD_MONEY, {other});
+  EXPECT_FALSE(saved.userCache0().isContinueAdd);
+  EXPECT_EQ(saved.userNetInfo().pigMoney, Decimal(800));
+  EXPECT_TRUE(SideGameWorld::Find(pig, "ReceiveBg")->activeSelf());
+  candrel::MsgDispatcher::SendMsg(nullptr, candrel::MsgNameDefine::MSG_ADD_MONEY, {RewardLocation::储钱罐});
+  EXPECT_TRUE(saved.userCache0().isContinueAdd);
+  EXPECT_TRUE(saved.userNetInfo().pigMoney.IsZero());
+  EXPECT_TRUE(SideGameWorld::Find(pig, "UnclaimedBg")->activeSelf());
+}
+
+TEST(DialogRedPigTest, ANewPlayerIsToldTheBankPaysTomorrow) {
+  SideGameWorld w;
+  candrel::DataManager::Instance().SetIsFirstLogin(true);
+  UserNetData::Instance().userCache0().isContinueAdd = true;
+  w.Click(w.Open<DialogRedPig>(DialogName::DialogRedPig), "Btn_PickNext");
+  EXPECT_TRUE(w.Toasted(DialogRedPig::kFirstDayTip));
+}
+
+// ---- golden egg ----
+
+std::vector<candrel::EggAwardsPool> Pools(std::vector<std::pair<int, int>> bounds) {
+  std::vector<candrel::EggAwardsPool> pools;
+  for (const auto& [low, high] : bounds) pools.push_back({"pool", {low, high}});
+  return pools;
+}
+
+TEST(DialogEggTest, TheResultWearsTheLookOfThePoolThatHoldsIt) {
+  const auto pools = Pools({{100, 500}, {501, 2000}, {2001, 10000}});
+  struct Case {
+    const char* coupons;
+    int pool;
+  } cases[] = {{"800", 1},  {"100", 0},   {"500", 0},   {"500.5", 0}, {"501", 1}, {"2000", 1},
+               {"2001", 2}, {"10000", 2}, {"10001", 0}, {"50", 0},    {"0", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(DialogEgg::PoolOf(*Decimal::Parse(c.coupons), pools), c.pool) << c.coupons;
+  // A section short of pools: the missing ones hold nothing.
+  EXPECT_EQ(DialogEgg::PoolOf(Decimal(3000), Pools({{100, 500}, {501, 2000}})), 0);
+  EXPECT_EQ(DialogEgg::BoundsOf(Pools({{100, 500}}), 2), (std::pair<int, int>{0, 0}));
+  EXPECT_EQ(DialogEgg::PlaysLeft(-1, 5), 5);
+  EXPECT_EQ(DialogEgg::PlaysLeft(2, 5), 2);
+  engine::Random random(3);
+  EXPECT_EQ(DialogEgg::MadeUpAmount(Pools({{7, 7}}), 0, random), 7);
+}
+
+struct EggLooks {
+  int pool = -1;     // the active prize look, -1 for none
+  std::string text;  // its amount
+  float scale = 0;   // its scale
+};
+
+EggLooks LooksOf(DialogEgg* egg, int i) {
+  EggLooks out;
+  engine::Node* node = egg->eggs[static_cast<size_t>(i)];
+  for (int p = 0; p < 3; ++p) {
+    engine::Node* look = node->GetChild(static_cast<size_t>(p));
+    if (!look->activeSelf()) continue;
+    out.pool = p;
+    out.scale = look->localScale().x;
+    engine::Node* num = look->childCount() > 0 ? look->GetChild(0) : nullptr;
+    if (num == nullptr) num = node->Find("Num");
+    if (auto* t = num != nullptr ? num->GetComponent<engine::Text>() : nullptr) out.text = t->text;
+  }
+  return out;
+}
+
+TEST(DialogEggTest, TheTappedEggBreaksOnTimeToShowTheCreditAndTheOthersShowTheOtherPools) {
+  for (const int order : {0, 1}) {
+    SCOPED_TRACE("order draw " + std::to_string(order));
+    SideGameWorld w;
+    w.server().rules.rewards.adReward = *Decimal::Parse("0.08");  // 800 coupons
+    auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+    ASSERT_NE(egg, nullptr);
+    EXPECT_EQ(SideGameWorld::TextOf(egg, "number_tip"), "剩余次数：<color=#60E000>5</color>");
+    EXPECT_EQ(SideGameWorld::TextOf(egg, "PoolReward2"), "501～2000");
+    w.Run(3);
+    w.Click(egg, "Btn_Egg_1", 0);
+    // The server answers within the frame or two.
+    for (int i = 0; i < 10 && egg->btnCtrl; ++i) w.Run(0.05);
+    ASSERT_FALSE(egg->btnCtrl) << "credited";
+    EXPECT_FALSE(egg->isCanClose);
+    EXPECT_TRUE(egg->halos[1]->activeSelf());
+    EXPECT_FALSE(egg->halos[0]->activeSelf());
+    EXPECT_EQ(SideGameWorld::TextOf(egg, "number_tip"), "剩余次数：<color=#60E000>4</color>");
+    EXPECT_EQ(UserNetData::Instance().userCache0().eggCount, 4);
+    ASSERT_FALSE(w.sent["MSG_REFRESH_HOME_NUM"].empty());
+    const auto& badge = w.sent["MSG_REFRESH_HOME_NUM"].back();
+    EXPECT_FALSE(std::any_cast<bool>(badge[0]));
+    EXPECT_EQ(std::any_cast<std::string>(badge[1]), "砸金蛋");
+    EXPECT_EQ(std::any_cast<int>(badge[2]), 4);
+
+    w.Run(0.35);
+    EXPECT_FALSE(egg->eggSui[1]->activeSelf()) << "the shell waits 0.4 s";
+    w.Run(0.1);
+    EXPECT_TRUE(egg->eggSui[1]->activeSelf());
+    EXPECT_FALSE(egg->glows[1]->activeSelf());
+    EXPECT_FALSE(egg->eggSui[0]->activeSelf()) << "the others wait for the tapped one's prize";
+    // Closing does nothing during the break.
+    w.Click(egg, "Btn_Close", 0);
+    w.Click(egg, "Btn_Off", 0);
+    EXPECT_TRUE(DialogMgr::Instance().IsShowDialog(DialogName::DialogEgg));
+
+    w.Run(1.25);  // 1.7 s: the order and the two made-up amounts are drawn at 1.9 s
+    EXPECT_EQ(LooksOf(egg, 1).pool, -1);
+    w.random->QueueInt(order);
+    w.random->QueueInt(order == 0 ? 300 : 5000);
+    w.random->QueueInt(order == 0 ? 5000 : 300);
+    w.Run(0.3);
+    EXPECT_EQ(LooksOf(egg, 1).pool, 1);
+    EXPECT_EQ(LooksOf(egg, 1).text, "800");
+    w.Run(2.35);  // 4.35 s: every look has grown, the prize waits for 4.4 s
+    EXPECT_FLOAT_EQ(LooksOf(egg, 1).scale, 1.5f);
+    EXPECT_EQ(w.Prize(), nullptr);
+    const int pool0 = order == 0 ? 0 : 2, pool2 = order == 0 ? 2 : 0;
+    EXPECT_EQ(LooksOf(egg, 0).pool, pool0);
+    EXPECT_EQ(LooksOf(egg, 2).pool, pool2);
+    EXPECT_EQ(LooksOf(egg, 0).text, pool0 == 0 ? "300" : "5000");
+    EXPECT_EQ(LooksOf(egg, 2).text, pool2 == 0 ? "300" : "5000");
+    EXPECT_FLOAT_EQ(LooksOf(egg, 0).scale, 1.0f);
+    EXPECT_FALSE(egg->isCanClose);
+    w.Run(0.1);
+    ASSERT_NE(w.Prize(), nullptr);
+    EXPECT_EQ(w.Prize()->money, Decimal(800));
+    EXPECT_EQ(w.Prize()->location, RewardLocation::None);
+    EXPECT_TRUE(egg->isCanClose);
+    EXPECT_TRUE(SideGameWorld::Find(egg, "Btn_again")->activeSelf());
+    EXPECT_FALSE(SideGameWorld::Find(egg, "Tips")->activeSelf());
+    EXPECT_EQ(w.server().Balance(), *Decimal::Parse("0.08"));
+    EXPECT_EQ(UserNetData::Instance().userNetInfo().eggCount, 1);
+    EXPECT_EQ(candrel::SideGameCounts::Instance().eggs, 1);
+
+    // Taking the prize resets the eggs for another play.
+    w.Click(w.Prize(), "Btn_GetPrize");
+    EXPECT_TRUE(egg->btnCtrl);
+    EXPECT_EQ(LooksOf(egg, 1).pool, -1);
+    EXPECT_FALSE(egg->eggSui[1]->activeSelf());
+  }
+}
+
+TEST(DialogEggTest, MadeUpAmountsStayInsideTheirPools) {
+  SideGameWorld w;
+  w.server().rules.rewards.adReward = *Decimal::Parse("0.08");
+  auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  w.Click(egg, "Btn_Egg_0", 5);
+  ASSERT_TRUE(egg->shown(0).has_value());
+  for (int i = 1; i < 3; ++i) {
+    ASSERT_TRUE(egg->shown(i).has_value());
+    const auto& s = *egg->shown(i);
+    EXPECT_NE(s.pool, 1);
+    const Decimal low(s.pool == 0 ? 100 : 2001), high(s.pool == 0 ? 499 : 9999);
+    EXPECT_TRUE(s.amount >= low && s.amount <= high) << s.amount.ToString();
+  }
+}
+
+TEST(DialogEggTest, ACreditOutsideEveryPoolShowsThePoolZeroLook) {
+  SideGameWorld w;
+  w.server().rules.rewards.adReward = *Decimal::Parse("1.5");  // 15000 coupons
+  auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  w.Click(egg, "Btn_Egg_2", 3);
+  EXPECT_EQ(LooksOf(egg, 2).pool, 0);
+  EXPECT_EQ(LooksOf(egg, 2).text, "15000");
+}
+
+TEST(DialogEggTest, TheLastPlayWorksThenTapsOnlyToastUntilServerMidnight) {
+  SideGameWorld w;
+  UserNetData::Instance().userCache0().eggCount = 1;
+  auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  EXPECT_EQ(egg->eggSprite, "Sprites/Dialog/Egg/img_egg2");
+  w.Click(egg, "Btn_Egg_0", 5);
+  ASSERT_NE(w.Prize(), nullptr);
+  EXPECT_EQ(SideGameWorld::TextOf(egg, "number_tip"), "剩余次数：<color=#60E000>0</color>");
+  EXPECT_EQ(UserNetData::Instance().userCache0().eggCount, 0);
+  w.Click(w.Prize(), "Btn_GetPrize");
+  const int checks = w.server().Count("en/check/imp_callback");
+  w.Click(egg, "Btn_Egg_1");
+  EXPECT_TRUE(w.Toasted(DialogEgg::kLimitTip));
+  EXPECT_EQ(w.server().Count("en/check/imp_callback"), checks) << "no video";
+  EXPECT_TRUE(egg->btnCtrl);
+
+  w.Click(egg, "Btn_Close", 1);
+  ASSERT_FALSE(DialogMgr::Instance().IsShowDialog(DialogName::DialogEgg));
+  w.Pass(65);
+  EXPECT_EQ(UserNetData::Instance().userCache0().eggCount, -1);
+  egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  EXPECT_EQ(egg->currentCount, 5);
+  EXPECT_EQ(SideGameWorld::TextOf(egg, "number_tip"), "剩余次数：<color=#60E000>5</color>");
+}
+
+TEST(DialogEggTest, FifteenPlaysLeftShowTheFreshEgg) {
+  SideGameWorld w;
+  w.SetSections(0, 15, {{100, 500}, {501, 2000}, {2001, 10000}});
+  auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  EXPECT_EQ(egg->eggSprite, "Sprites/Dialog/Egg/img_egg");
+  auto* picture = egg->eggs[0]->GetComponent<engine::Image>();
+  EXPECT_EQ(picture->sprite, "Sprites/Dialog/Egg/img_egg");
+}
+
+TEST(DialogEggTest, TakingTheDialogDownMidBreakStillShowsTheCredit) {
+  SideGameWorld w;
+  auto* egg = w.Open<DialogEgg>(DialogName::DialogEgg);
+  w.Click(egg, "Btn_Egg_0", 1);
+  ASSERT_FALSE(egg->isCanClose);
+  DialogMgr::Instance().HideDialog(DialogName::DialogEgg);
+  w.Run(1);
+  ASSERT_NE(w.Prize(), nullptr);
+  EXPECT_EQ(w.Prize()->money, Decimal(300));
+}
+
+}  // namespace
