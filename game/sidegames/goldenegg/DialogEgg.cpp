@@ -6,6 +6,7 @@
 // breaking (two videos asked for in a row) is counted and shown straight away, without a break.
 
 #include "game/sidegames/goldenegg/DialogEgg.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 
 #include <algorithm>
 #include <utility>
@@ -231,8 +232,7 @@ void DialogEgg::Tap(int egg) {
     LogicTips::AddTips(kLimitTip);
     return;
   }
-  UserNetData& saved = UserNetData::Instance();
-  if (Daily_Quest* task = saved.GetDayQuests(kQuest)) saved.SaveDayQuests(*task);
+  DailyQuests::Report(kQuest);
   AdManager* ads = AdManager::Instance();
   if (ads == nullptr) {
     engine::LogError("DialogEgg: no advert manager to show the egg's video");

@@ -5,6 +5,7 @@
 // turns for an earlier one is shown at once instead of being lost under the running spin.
 
 #include "game/sidegames/turntable/DialogTurntable.h"
+#include "game/sidegames/tasks/DailyQuests.h"
 
 #include <algorithm>
 #include <string>
@@ -142,11 +143,10 @@ void DialogTurntable::StartSpin() {
 }
 
 void DialogTurntable::Credited(const engine::Decimal& coupons) {
-  UserNetData& saved = UserNetData::Instance();
-  if (Daily_Quest* task = saved.GetDayQuests(kQuest)) saved.SaveDayQuests(*task);
+  DailyQuests::Report(kQuest);
   // Two videos credited for one spin left must not read back as a fresh day (−1).
   currentCount = std::max(0, currentCount - 1);
-  saved.SaveUserCache0("turntableCount", currentCount);
+  UserNetData::Instance().SaveUserCache0("turntableCount", currentCount);
   if (number_tip != nullptr) number_tip->text = std::to_string(currentCount);
   SideGameCounts& counts = SideGameCounts::Instance();
   ++counts.spins;
