@@ -9,6 +9,7 @@
 #include "framework/views/DialogMgr.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/dialogs/DialogRed.h"
+#include "game/sidegames/withdraw/DialogWithDraw.h"
 
 namespace candrel {
 namespace {
@@ -18,6 +19,8 @@ constexpr double kReadSeconds = 0.8;
 constexpr double kRetrySeconds = 1.5;
 // Presses of a packet's open button before the bot gives the packet up.
 constexpr int kOpenTries = 3;
+// Presses of the withdraw button before the bot closes the withdrawal dialog.
+constexpr int kWithDrawTries = 3;
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -56,6 +59,14 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
       return "Btn_GetPrize";
     case DialogName::DialogUpdate:
       return "Btn_Later";
+    case DialogName::DialogWithDraw: {
+      // Withdraws whenever the balance holds the offered tier (an unbound player's first press binds
+      // WeChat); a payout the server keeps refusing is left after the tries.
+      const auto* withdraw = dynamic_cast<const DialogWithDraw*>(&dialog);
+      if (withdraw != nullptr && presses_ < kWithDrawTries && withdraw->BalanceHoldsOffer())
+        return "Btn_WithDraw";
+      return "Btn_Close";
+    }
     case DialogName::DialogNoNetwork:
       return {};  // it goes when the network comes back
     default:
@@ -65,6 +76,7 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
 
 bool BotDialogs::BeforeFrame() {
   if (videosAtStart_ < 0) videosAtStart_ = DataManager::Instance().getRvCount();
+  if (payoutsAtStart_ < 0) payoutsAtStart_ = DialogWithDraw::PayoutsConfirmed();
   DialogMgr& dialogs = DialogMgr::Instance();
   const auto& open = dialogs.dialogsDethList();
   if (open.empty()) {
@@ -123,6 +135,8 @@ std::string BotDialogs::Summary() const {
   line("packets opened:", opened_);
   const int videos = videosAtStart_ < 0 ? 0 : DataManager::Instance().getRvCount() - videosAtStart_;
   out << "videos watched: " << videos << "\ncoupons credited: " << coupons_.ToString() << "\n";
+  out << "payouts: " << (payoutsAtStart_ < 0 ? 0 : DialogWithDraw::PayoutsConfirmed() - payoutsAtStart_)
+      << "\n";
   return out.str();
 }
 

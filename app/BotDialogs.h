@@ -61,6 +61,7 @@ class BotDialogs {
   std::map<RewardLocation, int> offered_, opened_;
   engine::Decimal coupons_;
   int videosAtStart_ = -1;
+  int payoutsAtStart_ = -1;
 };
 
 }  // namespace candrel

@@ -9,6 +9,7 @@
 #include "game/dialogs/DialogUpdate.h"
 #include "game/dialogs/UpdateDownload.h"
 #include "game/main/PanelMain.h"
+#include "game/sidegames/withdraw/DialogWithDraw.h"
 
 namespace candrel {
 
@@ -21,6 +22,7 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRed>();
   registry.Register<DialogGetPrize>();
   registry.Register<PanelMain>();
+  registry.Register<DialogWithDraw>();
 }
 
 }  // namespace candrel
