@@ -515,7 +515,8 @@ TEST(DialogWithDrawTest, ServerRefusalsAndFailedCallsShowTheirReason) {
     dev::Fault fault;
     std::string toast;
   } cases[] = {
-      {"a coded message no table row knows", dev::Fault::Error(10000099, "系统维护中"), "提现失败：请稍候重试"},
+      {"a coded message no table row knows", dev::Fault::Error(10000099, "系统维护中"),
+       "提现失败：请稍候重试"},
       {"a coded message takes the table's text", dev::Fault::Error(10000012, "余额不足"),
        "提现失败：余额不足"},
       {"a message with other characters takes the table's text", dev::Fault::Error(10000027, "limit reached"),
