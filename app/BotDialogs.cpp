@@ -17,6 +17,7 @@
 #include "game/sidegames/tasks/TaskItem.h"
 #include "game/sidegames/turntable/DialogTurntable.h"
 #include "game/sidegames/turntable/TurnTable.h"
+#include "game/sidegames/withdraw/DialogWithDraw.h"
 
 namespace candrel {
 namespace {
@@ -40,6 +41,8 @@ engine::Node* ReadyTaskButton(const DialogBase& dialog) {
 // How often the bot, with no dialog open, visits the wheel and the lottery (in turn), in game seconds
 // from its start.
 constexpr double kSideGameSeconds = 60;
+// Presses of the withdraw button before the bot closes the withdrawal dialog.
+constexpr int kWithDrawTries = 3;
 
 const RewardLocation kPacketKinds[] = {RewardLocation::新人奖励, RewardLocation::通关奖励,
                                        RewardLocation::悬浮奖励, RewardLocation::棋子奖励,
@@ -95,6 +98,14 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
     }
     case DialogName::DialogUpdate:
       return "Btn_Later";
+    case DialogName::DialogWithDraw: {
+      // Withdraws whenever the balance holds the offered tier (an unbound player's first press binds
+      // WeChat); a payout the server keeps refusing is left after the tries.
+      const auto* withdraw = dynamic_cast<const DialogWithDraw*>(&dialog);
+      if (withdraw != nullptr && presses_ < kWithDrawTries && withdraw->BalanceHoldsOffer())
+        return "Btn_WithDraw";
+      return "Btn_Close";
+    }
     case DialogName::DialogNoNetwork:
       return {};  // it goes when the network comes back
     case DialogName::DialogRedPig:
@@ -117,6 +128,7 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
 
 bool BotDialogs::BeforeFrame() {
   if (videosAtStart_ < 0) videosAtStart_ = DataManager::Instance().getRvCount();
+  if (payoutsAtStart_ < 0) payoutsAtStart_ = DialogWithDraw::PayoutsConfirmed();
   DialogMgr& dialogs = DialogMgr::Instance();
   const auto& open = dialogs.dialogsDethList();
   if (open.empty()) {
@@ -197,6 +209,8 @@ std::string BotDialogs::Summary() const {
   const SideGameCounts& sideGames = SideGameCounts::Instance();
   out << "piggy-bank collections: " << sideGames.pigCollections << "\n";
   out << "eggs: " << sideGames.eggs << "\n";
+  out << "payouts: " << (payoutsAtStart_ < 0 ? 0 : DialogWithDraw::PayoutsConfirmed() - payoutsAtStart_)
+      << "\n";
   return out.str();
 }
 

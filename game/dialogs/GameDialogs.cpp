@@ -19,6 +19,7 @@
 #include "game/sidegames/tasks/TaskItem.h"
 #include "game/sidegames/turntable/DialogTurntable.h"
 #include "game/sidegames/turntable/TurnTable.h"
+#include "game/sidegames/withdraw/DialogWithDraw.h"
 
 namespace candrel {
 
@@ -41,6 +42,7 @@ void RegisterGameDialogs(engine::ComponentRegistry& registry) {
   registry.Register<DialogRedPig>();
   registry.Register<DialogEgg>();
   registry.Register<EggYoyo>();
+  registry.Register<DialogWithDraw>();
 }
 
 }  // namespace candrel

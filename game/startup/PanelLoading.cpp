@@ -239,7 +239,7 @@ void PanelLoading::StartReads() {
           int paid = 0;
           for (const std::optional<WithDrawResp>& entry : *answer->GetUserWithdrawResp) {
             if (!entry || entry->status != WithDrawResp::kStatusPaid) continue;
-            ++counts[entry->withdraw_value.ToString()];
+            ++counts[WithdrawConfig::KeyOf(entry->withdraw_value)];
             ++paid;
           }
           data.SetWithdrawRecord(paid);

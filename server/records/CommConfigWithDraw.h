@@ -44,8 +44,10 @@ struct WithdrawConfig {
   int DailyLimit() const { return dayCap; }
   int MinActiveDays() const { return minActiveDays; }
 
-  /// The tier's key in the per-tier payout counts: the amount's text as the document wrote it.
-  std::string CountKey() const { return amount.ToString(); }
+  /// The key of `amount` in the per-tier payout counts: its value's shortest text, so that 0.3 and
+  /// 0.30 (a tier and a payout record written differently) count as the same tier.
+  static std::string KeyOf(const engine::Decimal& amount) { return amount.Normalize().ToString(); }
+  std::string CountKey() const { return KeyOf(amount); }
   /// Payouts of this tier still allowed today, given those already paid; never below 0.
   int DailyRemaining(int paidToday) const { return dayCap > paidToday ? dayCap - paidToday : 0; }
 };

@@ -41,6 +41,7 @@ ENGINE_JSON_RECORD(WithDrawListRequest, user_id, app_id, wd_type, page, page_siz
 
 /// One past payout.
 struct WithDrawResp {
+  static constexpr int kStatusReview = 1;
   static constexpr int kStatusPaid = 2;
 
   int id = 0;
@@ -52,7 +53,7 @@ struct WithDrawResp {
   int rv_count = 0;
   int wd_type = 0;
   engine::Decimal withdraw_value;  // yuan
-  int status = 0;                  // kStatusPaid: paid out
+  int status = 0;                  // kStatusReview: waiting for review; kStatusPaid: paid out
   int cheat_status = 0;
 };
 ENGINE_JSON_RECORD(WithDrawResp, id, created_at, updated_at, uid, app_id, current_value, rv_count, wd_type,

@@ -119,7 +119,7 @@ TEST(WithdrawConfigDocument, LaddersFromThirtyFenToTwentyYuanWithDayCaps) {
     EXPECT_GE(tier.AllLimit(), tier.DailyLimit()) << tier.CountKey();
     previous = tier.WithdrawMoney();
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"0.30", "0.50", "1", "5", "20"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"0.3", "0.5", "1", "5", "20"}));
   ASSERT_EQ(config.withdrawlist.size(), 5u);
   EXPECT_EQ(config.withdrawlist[0].WithdrawMoney(), D("0.3"));
   EXPECT_EQ(config.withdrawlist[4].WithdrawMoney(), Decimal(20));

@@ -167,9 +167,9 @@ TEST(WithdrawConfigProperties, FollowTheTierFields) {
   };
   using Type = WithdrawConfig::WithdrawType;
   const std::vector<Case> cases = {
-      {R"({"amount":0.30,"wd_type":3,"autoPay":2})", Type::新人提现, true, "0.30"},
+      {R"({"amount":0.30,"wd_type":3,"autoPay":2})", Type::新人提现, true, "0.3"},
       {R"({"amount":1,"wd_type":1,"autoPay":1})", Type::余额提现, false, "1"},
-      {R"({"amount":5.0,"wd_type":5,"autoPay":0})", Type::独立提现不扣余额, false, "5.0"},
+      {R"({"amount":5.0,"wd_type":5,"autoPay":0})", Type::独立提现不扣余额, false, "5"},
       {R"({"amount":20,"wd_type":9,"autoPay":3})", Type::猫狗新提现, false, "20"},
       {R"({"amount":0.5,"wd_type":2})", Type::金币提现, false, "0.5"},
       {R"({})", Type::None, false, "0"},

@@ -102,6 +102,14 @@ Image PrizeGlow();
 Image CoinPile();
 Image PrizeButton(bool pressed);
 
+// The withdrawal dialog: a tier cell (open, offered or done), the remaining-payouts badge, the done
+// stamp and the balance panel.
+enum class WithDrawCellLook { kOpen, kCurrent, kDone };
+Image WithDrawCell(WithDrawCellLook look);
+Image WithDrawBadge();
+Image WithDrawDoneStamp();
+Image WithDrawBalancePanel();
+
 // The main screen: side-game buttons, badge, balance frame and coin, tier bar, withdraw entry, level
 // plate.
 enum class HomeIcon { kEgg, kWheel, kLottery, kTask, kPig, kPassRed, kSetting };

@@ -69,6 +69,12 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Dialog/Red/video_icon", [] { return VideoMark(84); });
   add("Sprites/Dialog/Red/prize_frame", PrizeFrame);
   add("Sprites/Dialog/Red/prize_glow", PrizeGlow);
+  add("Sprites/Dialog/WithDraw/cell", [] { return WithDrawCell(WithDrawCellLook::kOpen); });
+  add("Sprites/Dialog/WithDraw/cell_current", [] { return WithDrawCell(WithDrawCellLook::kCurrent); });
+  add("Sprites/Dialog/WithDraw/cell_done", [] { return WithDrawCell(WithDrawCellLook::kDone); });
+  add("Sprites/Dialog/WithDraw/badge", WithDrawBadge);
+  add("Sprites/Dialog/WithDraw/done", WithDrawDoneStamp);
+  add("Sprites/Dialog/WithDraw/balance", WithDrawBalancePanel);
   add("Sprites/Dialog/Red/coins", CoinPile);
   add("Sprites/Dialog/Red/btn_getprize", [] { return PrizeButton(false); });
   add("Sprites/Dialog/Red/btn_getprize_pressed", [] { return PrizeButton(true); });
