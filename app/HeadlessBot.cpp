@@ -181,8 +181,8 @@ bool HeadlessBot::OpenTasks() {
 }
 
 bool HeadlessBot::OpenSideGame() {
-  // Now and then the home screen's piggy bank and golden egg are opened when they have something
-  // to give: a bank open for collection, eggs left today.
+  // Now and then the home screen's piggy bank, golden egg and withdrawal are opened when they have
+  // something to give: a bank open for collection, eggs left today, a balance that holds the tier.
   if (engine_.time().time < nextSideGame_) return false;
   nextSideGame_ = engine_.time().time + kSideGameEverySeconds;
   const auto* panel = dynamic_cast<const PanelMain*>(PanelMgr::Instance().current());
@@ -191,7 +191,9 @@ bool HeadlessBot::OpenSideGame() {
   const CommGolden_Egg_Section* egg = DialogEgg::Get_Section();
   const bool eggsLeft = DialogEgg::PlaysLeft(day.eggCount, egg != nullptr ? egg->daily_limit_times : 0) > 0;
   for (engine::Node* n : panel->transList) {
-    if ((n->name() == "Btn_PigRed" && !day.isContinueAdd) || (n->name() == "Btn_Egg" && eggsLeft)) {
+    const bool canWithdraw = panel->WithDrawTip != nullptr && panel->WithDrawTip->activeInHierarchy();
+    if ((n->name() == "Btn_PigRed" && !day.isContinueAdd) || (n->name() == "Btn_Egg" && eggsLeft) ||
+        (n->name() == "Btn_WithDraw" && canWithdraw)) {
       if (BotDialogs::PressButton(engine_, n)) return true;
     }
   }

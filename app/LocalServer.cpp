@@ -69,11 +69,11 @@ bool LocalServer::StartLocalServer(const LocalServerSettings& settings, std::str
   return true;
 }
 
-std::optional<std::int64_t> LocalServer::BalanceCoupons(int appId, std::int64_t userId) const {
+std::optional<LocalServer::Money> LocalServer::MoneyOf(int appId, std::int64_t userId) const {
   if (!server_) return std::nullopt;
   const std::optional<devserver::StoredUser> user = server_->FindUser(appId, userId);
   if (!user) return std::nullopt;
-  return user->moneyCoupons;
+  return Money{user->moneyCoupons, user->totalMoneyCoupons};
 }
 
 void LocalServer::StopRandomFaults() {

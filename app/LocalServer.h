@@ -44,9 +44,13 @@ class LocalServer {
   /// The local server's base URL; empty when none runs.
   std::string LocalServerUrl() const;
 
-  /// The balance user `userId` of application `appId` has on the local server, in coupons; none
-  /// without a local server or such a user.
-  std::optional<std::int64_t> BalanceCoupons(int appId, std::int64_t userId) const;
+  /// What user `userId` of application `appId` has on the local server, in coupons: the balance and
+  /// all that was ever credited; none without a local server or such a user.
+  struct Money {
+    std::int64_t balance = 0;
+    std::int64_t earned = 0;
+  };
+  std::optional<Money> MoneyOf(int appId, std::int64_t userId) const;
 
   /// Stops the random faults the settings asked for (the faults set on single calls stay).
   void StopRandomFaults();

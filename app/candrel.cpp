@@ -350,14 +350,14 @@ bool FinishLoading(engine::Engine& engine, platform::CurlHttpClient& http, const
   return true;
 }
 
-/// The player's balance as the game shows it beside the one the local server keeps (when the game
-/// runs one), exact, as a summary line.
+/// The player's balance as the game shows it beside the one the local server keeps and all it ever
+/// credited (when the game runs one), exact, as a summary line.
 std::string BalanceLine(const ServerLink& link) {
   candrel::DataManager& data = candrel::DataManager::Instance();
   std::string line = "balance: " + data.CurMoney().ToString() + " yuan shown";
-  if (const std::optional<std::int64_t> coupons =
-          link.launch.BalanceCoupons(candrel::Config::Instance().appId(), data.UserInfo().ID))
-    line += ", " + engine::Decimal::FromScaled(*coupons, 4).ToString() + " yuan on the server";
+  if (const auto money = link.launch.MoneyOf(candrel::Config::Instance().appId(), data.UserInfo().ID))
+    line += ", " + engine::Decimal::FromScaled(money->balance, 4).ToString() + " yuan on the server (" +
+            engine::Decimal::FromScaled(money->earned, 4).ToString() + " yuan credited in all)";
   return line + "\n";
 }
 
@@ -368,6 +368,9 @@ int RunHeadless(const Options& o) {
   // The device clock is a fake one that moves with the game; the local server's stands at its start.
   ServerLink link;
   if (!PrepareServer(o, o.profile, engine::FakeDevice().nowUnixMillis / 1000, settings, link)) return 1;
+  // The desktop's native side, so that a headless player can bind WeChat through the local server's
+  // stand-in (its web pages open only when a player taps their links, which the bot never does).
+  settings.nativeBridge = MakeDesktopBridge(engine::FakeDevice().deviceId);
   engine::Engine engine(std::move(settings));
   // The tap guard reads device time: it moves with the game.
   static_cast<engine::FakeDevice&>(engine.device()).FollowEngineTime(engine.time());

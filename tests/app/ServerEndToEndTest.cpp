@@ -79,16 +79,17 @@ std::optional<engine::Decimal> AmountAfter(const std::string& text, const std::s
 /// The money figures of a run's summary: coupons shown as credited, videos watched, the balance the
 /// game shows and the one its server keeps (yuan).
 struct Money {
-  engine::Decimal credited, shown, server;
+  engine::Decimal credited, shown, server, earned;  // earned: all the server ever credited
   int videos = 0;
 };
 std::optional<Money> MoneyOf(const std::string& out) {
   const auto credited = AmountAfter(out, "coupons credited: ");
   const auto shown = AmountAfter(out, "balance: ");
   const auto server = AmountAfter(out, " yuan shown, ");
+  const auto earned = AmountAfter(out, " yuan on the server (");
   const auto videos = NumberAfter(out, "videos watched: ");
-  if (!credited || !shown || !server || !videos) return std::nullopt;
-  return Money{*credited, *shown, *server, *videos};
+  if (!credited || !shown || !server || !earned || !videos) return std::nullopt;
+  return Money{*credited, *shown, *server, *earned, *videos};
 }
 
 const engine::Decimal kCouponsPerYuan(10000);
@@ -205,7 +206,7 @@ TEST(ServerEndToEnd, TheServersBalanceIsExactlyThePacketsCreditedAndAReturningPl
   EXPECT_GE(NumberAfter(first.out, "通关奖励=").value_or(0), 1) << first.out;
   EXPECT_GT(money->videos, 0) << first.out;
   EXPECT_GT(money->credited, engine::Decimal(0)) << first.out;
-  EXPECT_EQ(money->credited, money->server * kCouponsPerYuan) << first.out;
+  EXPECT_EQ(money->credited, money->earned * kCouponsPerYuan) << first.out;
   EXPECT_EQ(money->shown, money->server) << first.out;
 
   const RunResult second = PlayHeadless(profile.path(), 5);
@@ -229,9 +230,10 @@ TEST(FaultSoak, TheGamePlaysThroughServerFaultsAndEndsOnTheServersBalance) {
   EXPECT_EQ(money->shown, money->server) << run.out;
   // Every prize shown was credited; a reward whose answer was spoiled may be credited unseen, but
   // never a video twice (the server credits 0.03 yuan a video).
-  EXPECT_LE(money->credited, money->server * kCouponsPerYuan) << run.out;
-  EXPECT_LE(money->server, engine::Decimal::FromScaled(300, 4) * engine::Decimal(money->videos)) << run.out;
-  EXPECT_GT(money->server, engine::Decimal(0)) << run.out;
+  EXPECT_LE(money->credited, money->earned * kCouponsPerYuan) << run.out;
+  EXPECT_LE(money->earned, engine::Decimal::FromScaled(300, 4) * engine::Decimal(money->videos)) << run.out;
+  EXPECT_GT(money->earned, engine::Decimal(0)) << run.out;
+  EXPECT_LE(money->server, money->earned) << run.out;
 }
 
 }  // namespace
