@@ -42,6 +42,7 @@
 #include "game/sidegames/piggybank/DialogRedPig.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
+#include "support/CallServer.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -58,9 +59,9 @@ using candrel::UserNetData;
 using engine::Decimal;
 namespace dev = candrel::devserver;
 
-constexpr int kAppId = 72;
-const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
-const std::string kBaseUrl = "https://game.example";
+constexpr int kAppId = testsupport::CallServer::kAppId;
+const candrel::CipherKeys kKeys = testsupport::CallServer::kKeys;
+const std::string kBaseUrl = testsupport::CallServer::kBaseUrl;
 // 2026-05-28 23:59:00 in China (UTC+8), as Unix seconds.
 constexpr std::int64_t kLateEvening = 1'779'983'940;
 
@@ -68,72 +69,14 @@ class Listener : public engine::Component, public candrel::IMsgReceiver {
   ENGINE_COMPONENT(Listener)
 };
 
-/// The game server's call handling on an in-memory database, answering the fake HTTP client; it
-/// keeps every request's path and decrypted body.
-class LocalServer {
- public:
-  explicit LocalServer(engine::FakeHttpClient& http) {
-    keys_.iv = kKeys.iv;
-    keys_.appKeys = {{kAppId, kKeys.key}};
-    std::string error;
-    EXPECT_TRUE(storage.Open(":memory:", error)) << error;
-    auto login = storage.LoginDevice({kAppId, "fake-device-0001", "cn", "", "1.0.0"}, now, error);
-    EXPECT_TRUE(login.has_value()) << error;
-    if (login) userId = login->user.id;
-    http.SetHandler([this](const engine::HttpRequest& r) { return Answer(r); });
-  }
-
-  dev::Storage storage;
-  dev::ServerRules rules;
-  std::int64_t now = kLateEvening;
-  std::int64_t userId = 0;
-  std::vector<std::string> paths;
-
-  Decimal Balance() {
-    std::string error;
-    auto user = storage.FindUser(kAppId, userId, error);
-    return user && *user ? Decimal::FromScaled((*user)->moneyCoupons, 4) : Decimal(-1);
-  }
-  int Count(const std::string& path) const {
-    int n = 0;
-    for (const std::string& p : paths) n += p == path;
-    return n;
-  }
-  bool RefuseDevice(std::string& error) {
-    dev::UserUpdate update;
-    update.deviceType = 1;
-    return storage.UpdateUser(userId, update, now, error);
-  }
-
- private:
-  engine::HttpResponse Answer(const engine::HttpRequest& request) {
-    std::string appId, iv;
-    for (const auto& h : request.headers) {
-      if (h.name == "app_id") appId = h.value;
-      if (h.name == "iv") iv = h.value;
-    }
-    const std::string path = request.url.substr(kBaseUrl.size() + 1);
-    paths.push_back(path);
-    const std::string body = request.body.value_or("");  // the request below only views it
-    dev::ServerRequest incoming{
-        request.method == engine::HttpMethod::Post, path, appId, iv, std::nullopt, body};
-    const dev::ServerAnswer answer =
-        dev::HandleRequest(incoming, dev::ServerState{keys_, storage, log_, rules, configs_, now, nullptr});
-    if (answer.status != 200 || !answer.keys) return {answer.status, answer.text, ""};
-    return {200, dev::SealEnvelope(answer.envelope, *answer.keys).value_or(""), ""};
-  }
-
-  dev::ServerKeys keys_;
-  dev::ServerLog log_{[](engine::LogLevel, std::string_view) {}};
-  dev::ConfigDocuments configs_;
-};
+using LocalServer = testsupport::CallServer;
 
 /// The shipped skins over a root canvas, a logged-in player known to the local server, the advert
 /// manager on the scripted service (every video watched to its reward), scripted
 /// random draws, and a server clock at 23:59 that the test moves on.
 class SideGameWorld {
  public:
-  SideGameWorld() : engine_(Settings()), server_(*standins_.http) {
+  SideGameWorld() : engine_(Settings()), server_(*standins_.http, kLateEvening) {
     candrel::RegisterGame(engine_.components());
     standins_.device->FollowEngineTime(engine_.time());
     auto scripted = std::make_unique<engine::ScriptedRandom>(5);

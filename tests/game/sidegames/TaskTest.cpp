@@ -45,6 +45,7 @@
 #include "server/TimeUtils.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
+#include "support/CallServer.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -61,102 +62,15 @@ using candrel::UserNetData;
 using engine::Decimal;
 namespace dev = candrel::devserver;
 
-constexpr int kAppId = 72;
-const candrel::CipherKeys kKeys{"5f0c9e2a7b3d8146", "1029384756473829"};
-const std::string kBaseUrl = "https://game.example";
+constexpr int kAppId = testsupport::CallServer::kAppId;
+const candrel::CipherKeys kKeys = testsupport::CallServer::kKeys;
+const std::string kBaseUrl = testsupport::CallServer::kBaseUrl;
 
 class Listener : public engine::Component, public candrel::IMsgReceiver {
   ENGINE_COMPONENT(Listener)
 };
 
-/// The game server's call handling on an in-memory database, answering the fake HTTP client. A test
-/// may hold the answers and release them later.
-class LocalServer {
- public:
-  explicit LocalServer(engine::FakeHttpClient& http) : http_(http) {
-    keys_.iv = kKeys.iv;
-    keys_.appKeys = {{kAppId, kKeys.key}};
-    std::string error;
-    EXPECT_TRUE(storage.Open(":memory:", error)) << error;
-    auto login = storage.LoginDevice({kAppId, "fake-device-0001", "cn", "", "1.0.0"}, now, error);
-    EXPECT_TRUE(login.has_value()) << error;
-    if (login) userId = login->user.id;
-    http_.SetHandler([this](const engine::HttpRequest& r) { return Receive(r); });
-  }
-
-  dev::Storage storage;
-  dev::ServerRules rules;
-  std::int64_t now = 1'780'000'000;
-  std::int64_t userId = 0;
-  bool hold = false;
-  std::vector<std::string> paths;
-
-  /// The user's balance in yuan as the server holds it.
-  Decimal Balance() {
-    std::string error;
-    auto user = storage.FindUser(kAppId, userId, error);
-    return user && *user ? Decimal::FromScaled((*user)->moneyCoupons, 4) : Decimal(-1);
-  }
-  /// Today's record as the server holds it (a default one when none is stored).
-  candrel::UserCache0 Table0() {
-    std::string error;
-    candrel::UserCache0 record;
-    auto cache = storage.GetCache(userId, "table0", error);
-    if (cache && *cache && !(*cache)->entries.empty()) {
-      EXPECT_TRUE(engine::FromJsonText((*cache)->entries[0].value, record, error)) << error;
-    }
-    return record;
-  }
-  int Count(const std::string& path) const {
-    int n = 0;
-    for (const std::string& p : paths) n += p == path;
-    return n;
-  }
-  /// The device's verdict says it is not genuine: the server refuses its rewards.
-  bool RefuseDevice(std::string& error) {
-    dev::UserUpdate update;
-    update.deviceType = 1;
-    return storage.UpdateUser(userId, update, now, error);
-  }
-  /// Answers every held request, oldest first.
-  void ReleaseHeld() {
-    std::vector<engine::HttpRequestId> ids = http_.Waiting();
-    std::vector<engine::HttpRequest> held = std::move(held_);
-    held_.clear();
-    for (size_t i = 0; i < held.size() && i < ids.size(); ++i) http_.Respond(ids[i], Answer(held[i]));
-  }
-
- private:
-  std::optional<engine::HttpResponse> Receive(const engine::HttpRequest& request) {
-    paths.push_back(request.url.substr(kBaseUrl.size() + 1));
-    if (hold) {
-      held_.push_back(request);
-      return std::nullopt;
-    }
-    return Answer(request);
-  }
-  engine::HttpResponse Answer(const engine::HttpRequest& request) {
-    std::string appId, iv;
-    for (const auto& h : request.headers) {
-      if (h.name == "app_id") appId = h.value;
-      if (h.name == "iv") iv = h.value;
-    }
-    const std::string path = request.url.substr(kBaseUrl.size() + 1);
-    const std::string body = request.body.value_or("");
-    dev::ServerRequest incoming{
-        request.method == engine::HttpMethod::Post, path, appId, iv, std::nullopt, body};
-    const dev::ServerAnswer answer =
-        dev::HandleRequest(incoming, dev::ServerState{keys_, storage, log_, rules, configs_, now, nullptr});
-    if (answer.status != 200 || !answer.keys) return {answer.status, answer.text, ""};
-    return {200, dev::SealEnvelope(answer.envelope, *answer.keys).value_or(""), ""};
-  }
-
-  engine::FakeHttpClient& http_;
-  dev::ServerKeys keys_;
-  dev::ServerLog log_{[](engine::LogLevel, std::string_view) {}};
-  dev::ConfigDocuments configs_;
-  std::vector<engine::HttpRequest> held_;
-};
+using LocalServer = testsupport::CallServer;
 
 Daily_Quest Quest(std::string type, int goal, bool bar = true, int done = 0, int status = 0,
                   std::string name = "") {
@@ -328,7 +242,7 @@ TEST(DailyQuestsTest, ReportsCountToTheGoalOnceAndRaiseTheBadgeOnce) {
   EXPECT_EQ(w.TaskBadgeMessages(), 1) << "the main screen hears of the ready task once";
   EXPECT_EQ(w.LastTaskBadge(), 2);
   w.Run(1);
-  const candrel::UserCache0 stored = w.server().Table0();
+  const candrel::UserCache0 stored = w.server().Cached<candrel::UserCache0>("table0");
   ASSERT_TRUE(stored.quests.has_value()) << "the list is saved";
   EXPECT_EQ(stored.quests->at(0).curValue, 3);
   EXPECT_EQ(stored.quests->at(0).status, 1);
