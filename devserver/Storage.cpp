@@ -594,8 +594,9 @@ std::optional<Storage::TierCounts> Storage::CountWithdrawals(std::int64_t userId
   if (NotOpen(db_, error)) return std::nullopt;
   Statement read(db_,
                  "SELECT COUNT(*), COALESCE(SUM(created_at >= ?3), 0) FROM withdrawals "
-                 "WHERE user_id = ?1 AND amount_coupons = ?2");
-  read.Bind({userId, amountCoupons, since});
+                 "WHERE user_id = ?1 AND amount_coupons = ?2 AND status <> ?4");
+  // A payout the operator refused was never made (its amount went back): it uses up nothing.
+  read.Bind({userId, amountCoupons, since, static_cast<std::int64_t>(StoredWithdrawal::kRejected)});
   if (!read.Step()) {
     error = read.ok() ? "no count" : read.error();
     return std::nullopt;

@@ -127,6 +127,11 @@ TEST(OperatorStorage, AReviewChangesAWaitingRecordOnceAndIsRecorded) {
     ASSERT_TRUE(after && *after) << error;
     EXPECT_EQ((*after)->moneyCoupons, c.balance);
     EXPECT_EQ((*after)->totalMoneyCoupons, 10000);  // earned in all: a review changes nothing there
+    // The tier's caps count a paid or waiting payout, never a refused one.
+    auto counts = storage.CountWithdrawals(user, 3000, kDay, error);
+    ASSERT_TRUE(counts) << error;
+    EXPECT_EQ(counts->all, c.status == StoredWithdrawal::kRejected ? 0 : 1);
+    EXPECT_EQ(counts->since, counts->all);
 
     auto view = storage.Overview(kDay, 10, error);
     ASSERT_TRUE(view) << error;
