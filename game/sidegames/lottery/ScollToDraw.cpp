@@ -94,10 +94,12 @@ void ScollToDraw::Update() {
       progress[j] -= std::floor(progress[j]);
       Place(j);
       if (isAutoStop && StopsOn(static_cast<int>(j))) {
-        // The others keep their places from this frame's step.
-        for (std::size_t k = j + 1; k < ArardImgArr.size(); ++k) {
-          progress[k] += step;
-          if (progress[k] >= last) progress[k] -= std::floor(progress[k]);
+        // The reel rests with the wrapped image on the top anchor and every other one on its own,
+        // whatever part of a place this frame's step carried it past: at a slow frame rate that part
+        // would leave the centre symbol beyond snapping distance, between two symbols.
+        const std::size_t count = ArardImgArr.size();
+        for (std::size_t k = 0; k < count; ++k) {
+          progress[k] = static_cast<float>((k + count - j) % count);
           Place(k);
         }
         StopReel();

@@ -5,48 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
-#include <map>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/RegisterGame.h"
-#include "devserver/ServerLog.h"
-#include "devserver/Storage.h"
-#include "devserver/calls/RequestHandler.h"
-#include "economy/CommHttpManager.h"
-#include "economy/Config.h"
 #include "economy/DataManager.h"
-#include "economy/TimeManager.h"
 #include "economy/UserNetData.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/data/Json.h"
-#include "engine/standins/FakeDevice.h"
-#include "engine/standins/FakeHttpClient.h"
-#include "engine/standins/ScriptedAdSdk.h"
-#include "engine/ui/Canvas.h"
+#include "engine/data/Decimal.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/bus/MsgDispatcher.h"
 #include "framework/bus/MsgNameDefine.h"
-#include "framework/util/TimeUtils.h"
 #include "framework/views/DialogMgr.h"
-#include "framework/views/LogicTips.h"
-#include "game/GameMgr.h"
-#include "game/ads/AdManager.h"
 #include "game/dialogs/DialogGetPrize.h"
 #include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/goldenegg/DialogEgg.h"
 #include "game/sidegames/piggybank/DialogRedPig.h"
-#include "server/transport/AesCbcUtil.h"
-#include "server/transport/CommHttpClient.h"
-#include "support/CallServer.h"
-#include "support/ProcessReset.h"
-#include "support/SourceFile.h"
-#include "support/Standins.h"
-#include "support/World.h"
+#include "support/SideGameWorld.h"
 
 namespace {
 
@@ -57,146 +32,8 @@ using candrel::DialogRedPig;
 using candrel::RewardLocation;
 using candrel::UserNetData;
 using engine::Decimal;
-namespace dev = candrel::devserver;
 
-constexpr int kAppId = testsupport::CallServer::kAppId;
-const candrel::CipherKeys kKeys = testsupport::CallServer::kKeys;
-const std::string kBaseUrl = testsupport::CallServer::kBaseUrl;
-// 2026-05-28 23:59:00 in China (UTC+8), as Unix seconds.
-constexpr std::int64_t kLateEvening = 1'779'983'940;
-
-class Listener : public engine::Component, public candrel::IMsgReceiver {
-  ENGINE_COMPONENT(Listener)
-};
-
-using LocalServer = testsupport::CallServer;
-
-/// The shipped skins over a root canvas, a logged-in player known to the local server, the advert
-/// manager on the scripted service (every video watched to its reward), scripted
-/// random draws, and a server clock at 23:59 that the test moves on.
-class SideGameWorld {
- public:
-  SideGameWorld() : engine_(Settings()), server_(*standins_.http, kLateEvening) {
-    candrel::RegisterGame(engine_.components());
-    standins_.device->FollowEngineTime(engine_.time());
-    auto scripted = std::make_unique<engine::ScriptedRandom>(5);
-    random = scripted.get();
-    engine_.SetRandom(std::move(scripted));
-    testsupport::UseShippedSettings();
-    std::string error;
-    EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
-        << error;
-    SetSections(0, 5, {{100, 500}, {501, 2000}, {2001, 10000}});
-    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(kKeys), "");
-    engine_.CreateNode("CommHttpClient")
-        ->AddComponent<candrel::CommHttpClient>()
-        ->SetConfig({kBaseUrl, kAppId, "com.candrel.test"});
-    engine::Node* canvas = engine_.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
-    candrel::CommLoginResponse user;
-    user.ID = static_cast<int>(server_.userId);
-    user.device_id = "fake-device-0001";
-    candrel::DataManager::Instance().SetUserInfo(user);
-    candrel::GameMgr::Instance().SetGuideStep(13);
-    candrel::GameMgr::Instance().IsGuide = false;
-    auto* ads = engine_.CreateNode("Ads")->AddComponent<candrel::AdManager>();
-    ads->Init("test-channel");
-    auto* time = engine_.CreateNode("TimeManager")->AddComponent<candrel::TimeManager>();
-    time->SetServerDateFetch([this](candrel::TimeManager::ServerDateAnswer answer) {
-      answer(candrel::DateTime::FromUnixMillis(server_.now * 1000, 8 * 3600));
-    });
-    const candrel::MsgReceiverRef me(engine_.CreateNode("Listener")->AddComponent<Listener>());
-    for (const char* name :
-         {candrel::MsgNameDefine::MSG_ADD_MONEY, candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM}) {
-      candrel::MsgDispatcher::RegisterMsg(me, name, [this, name](const candrel::ParamList& p) {
-        sent[name].push_back(std::vector<std::any>(p.begin(), p.end()));
-      });
-    }
-    Run(0.5);
-  }
-
-  /// Every advert ratio of both sections at `percent`, the egg's daily plays and pools.
-  void SetSections(int percent, int plays, std::vector<std::pair<int, int>> pools) {
-    candrel::DataManager& data = candrel::DataManager::Instance();
-    candrel::CommConfigBean config = data.CommConfig();
-    auto pig = std::make_shared<candrel::CommPiggy_Bank_Section>();
-    pig->banner_ad_ratio = pig->inter_ad_ratio = percent;
-    pig->piggy_ratio = 3;
-    pig->piggy_max = 200000;
-    config.Piggy_Bank_Section = pig;
-    auto egg = std::make_shared<candrel::CommGolden_Egg_Section>();
-    egg->banner_ad_ratio = egg->inter_ad_ratio = percent;
-    egg->daily_limit_times = plays;
-    for (const auto& [low, high] : pools) egg->awards_pool.push_back({"pool", {low, high}});
-    config.Golden_Egg_Section = egg;
-    data.SetCommConfig(std::move(config));
-  }
-  template <class T>
-  T* Open(DialogName name) {
-    auto* d = static_cast<T*>(DialogMgr::Instance().ShowDialog(name));
-    Run(0.1);
-    return d;
-  }
-  candrel::DialogGetPrize* Prize() const {
-    auto* p = static_cast<candrel::DialogGetPrize*>(DialogMgr::Instance().Get(DialogName::DialogGetPrize));
-    return p != nullptr && p->node()->activeInHierarchy() ? p : nullptr;
-  }
-  static engine::Node* Find(candrel::DialogBase* dialog, const std::string& name) {
-    for (engine::Node* n : dialog->transList)
-      if (n->name() == name) return n;
-    return nullptr;
-  }
-  static std::string TextOf(candrel::DialogBase* dialog, const std::string& name) {
-    engine::Node* n = Find(dialog, name);
-    auto* text = n != nullptr ? n->GetComponent<engine::Text>() : nullptr;
-    return text != nullptr ? text->text : "?";
-  }
-  /// A tap on a button (shown or not: the dialog decides), then `after` seconds.
-  void Click(candrel::DialogBase* dialog, const std::string& name, double after = 0.5) {
-    ASSERT_NE(dialog, nullptr);
-    engine::Node* node = Find(dialog, name);
-    ASSERT_NE(node, nullptr) << name;
-    dialog->OnClick(node);
-    Run(after);
-  }
-  void Run(double seconds) { engine_.RunFor(seconds, 0.05f); }
-  /// Moves the server's clock and the client's on by `seconds`.
-  void Pass(double seconds) {
-    server_.now += static_cast<std::int64_t>(seconds);
-    Run(seconds);
-  }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
-  bool ToastedStartingWith(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content.rfind(text, 0) == 0) return true;
-    return false;
-  }
-
-  engine::Engine& engine() { return engine_; }
-  LocalServer& server() { return server_; }
-  engine::ScriptedRandom* random = nullptr;
-  std::map<std::string, std::vector<std::vector<std::any>>> sent;
-
- private:
-  engine::EngineSettings Settings() {
-    engine::EngineSettings s;
-    s.dataRoot = testsupport::ShippedData();
-    standins_.Install(s);
-    standins_.device->appVersion = "1.0.0";
-    standins_.device->nowUnixMillis = kLateEvening * 1000;
-    return s;
-  }
-
-  testsupport::ProcessReset reset_;
-  testsupport::Standins standins_;
-  engine::Engine engine_;
-  LocalServer server_;
-};
+using testsupport::SideGameWorld;
 
 // ---- piggy bank ----
 

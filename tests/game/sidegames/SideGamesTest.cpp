@@ -200,44 +200,58 @@ TEST(LotteryTest, WhichReelsAreRedFollowsTheCoinFlips) {
 
 /// A reel of six images dealt the pictures "S/0".."S/5" (0 the red symbol, 1 the big one).
 TEST(LotteryTest, AReelStopsOnRedOrOnAPlainSymbolAfterItsTimedPhases) {
-  for (const bool red : {true, false}) {
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
-      SCOPED_TRACE(std::string(red ? "red" : "plain") + " seed " + std::to_string(seed));
-      EngineWorld w;
-      w.engine().SetRandom(std::make_unique<engine::Random>(seed));
-      engine::Node* node = w.engine().CreateNode("Scroll0");
-      node->AddComponent<engine::RectTransform>();
-      std::vector<std::string> pictures;
-      for (int i = 0; i < 6; ++i) {
-        engine::Node* image = w.engine().CreateNode(std::to_string(i), node);
-        image->AddComponent<engine::RectTransform>();
-        image->AddComponent<engine::Image>();
-        pictures.push_back("S/" + std::to_string(i));
-      }
-      auto* reel = node->AddComponent<candrel::ScollToDraw>();
-      reel->ResetReel(pictures);
-      ASSERT_GE(reel->redIndex, 0);
-      ASSERT_GE(reel->bigIndex, 0);
-      int stops = 0;
-      double stoppedAt = 0;
-      double t = 0;
-      reel->DrawFun(red, [&] {
-        ++stops;
-        stoppedAt = t;
-      });
-      for (; t < 10; t += 1.0 / 60) w.Step(1.0f / 60.0f);
-      ASSERT_EQ(stops, 1);
-      EXPECT_GE(stoppedAt, red ? 3.0 : 3.5) << "not before the timed phases end";
-      EXPECT_LT(stoppedAt, (red ? 3.0 : 3.5) + 1.0) << "at the next qualifying wrap";
-      const int centre = reel->CentreImage();
-      ASSERT_GE(centre, 0);
-      auto* rect = reel->ArardImgArr[centre]->node()->GetComponent<engine::RectTransform>();
-      EXPECT_EQ(rect->anchoredPosition().y, 0) << "snapped to the centre";
-      if (red) {
-        EXPECT_EQ(centre, reel->redIndex);
-      } else {
-        EXPECT_NE(centre, reel->redIndex);
-        EXPECT_NE(centre, reel->bigIndex);
+  // A slow frame rate carries a stopping image up to a third of a place past its anchor.
+  for (const float dt : {1.0f / 60.0f, 1.0f / 20.0f}) {
+    for (const bool red : {true, false}) {
+      for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(std::string(red ? "red" : "plain") + " seed " + std::to_string(seed) + " frame " +
+                     std::to_string(dt));
+        EngineWorld w;
+        w.engine().SetRandom(std::make_unique<engine::Random>(seed));
+        engine::Node* node = w.engine().CreateNode("Scroll0");
+        node->AddComponent<engine::RectTransform>();
+        std::vector<std::string> pictures;
+        for (int i = 0; i < 6; ++i) {
+          engine::Node* image = w.engine().CreateNode(std::to_string(i), node);
+          image->AddComponent<engine::RectTransform>();
+          image->AddComponent<engine::Image>();
+          pictures.push_back("S/" + std::to_string(i));
+        }
+        auto* reel = node->AddComponent<candrel::ScollToDraw>();
+        reel->ResetReel(pictures);
+        ASSERT_GE(reel->redIndex, 0);
+        ASSERT_GE(reel->bigIndex, 0);
+        int stops = 0;
+        double stoppedAt = 0;
+        double t = 0;
+        reel->DrawFun(red, [&] {
+          ++stops;
+          stoppedAt = t;
+        });
+        for (; t < 10; t += dt) w.Step(dt);
+        ASSERT_EQ(stops, 1);
+        EXPECT_GE(stoppedAt, red ? 3.0 : 3.5) << "not before the timed phases end";
+        EXPECT_LT(stoppedAt, (red ? 3.0 : 3.5) + 1.0) << "at the next qualifying wrap";
+        const int centre = reel->CentreImage();
+        ASSERT_GE(centre, 0);
+        auto* rect = reel->ArardImgArr[centre]->node()->GetComponent<engine::RectTransform>();
+        EXPECT_EQ(rect->anchoredPosition().y, 0) << "snapped to the centre";
+        if (red) {
+          EXPECT_EQ(centre, reel->redIndex);
+        } else {
+          EXPECT_NE(centre, reel->redIndex);
+          EXPECT_NE(centre, reel->bigIndex);
+        }
+        // Every image rests on its own anchor, the centre one at 0.
+        const int count = static_cast<int>(reel->ArardImgArr.size());
+        for (int j = 0; j < count; ++j) {
+          auto* at =
+              reel->ArardImgArr[static_cast<std::size_t>(j)]->node()->GetComponent<engine::RectTransform>();
+          const int progress = (reel->mid + j - centre + count) % count;
+          EXPECT_FLOAT_EQ(at->anchoredPosition().y,
+                          static_cast<float>(reel->mid - progress) * reel->intervalDis)
+              << "image " << j;
+        }
       }
     }
   }
