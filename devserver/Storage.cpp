@@ -589,6 +589,34 @@ bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now
   return transaction.Commit(error);
 }
 
+std::optional<bool> Storage::CreditOncePerDay(std::int64_t userId, std::int64_t coupons,
+                                              const std::string& source, std::int64_t dayStart,
+                                              std::int64_t now, std::string& error) {
+  if (NotOpen(db_, error)) return std::nullopt;
+  Transaction transaction(db_, error);
+  if (!transaction.began()) return std::nullopt;
+  {
+    Statement seen(db_,
+                   "SELECT 1 FROM credits WHERE credited_at >= ?3 AND credited_at < ?3 + 86400 "
+                   "AND user_id = ?1 AND source = ?2");
+    seen.Bind({userId, source, dayStart});
+    if (seen.Step()) return false;
+    if (!seen.ok()) {
+      error = seen.error();
+      return std::nullopt;
+    }
+  }
+  if (!Run(db_,
+           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
+           "?2, updated_at = ?3 WHERE id = ?1",
+           {userId, coupons, now}, error) ||
+      !RecordCredit(db_, userId, source, coupons, now, error)) {
+    return std::nullopt;
+  }
+  if (!transaction.Commit(error)) return std::nullopt;
+  return true;
+}
+
 std::optional<Storage::TierCounts> Storage::CountWithdrawals(std::int64_t userId, std::int64_t amountCoupons,
                                                              std::int64_t since, std::string& error) {
   if (NotOpen(db_, error)) return std::nullopt;

@@ -232,6 +232,12 @@ class Storage {
   bool Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now, std::string& error,
               const std::string& source = "reward");
 
+  /// Credits like Credit unless the ledger already holds a credit of `source` to the user in the server
+  /// day that starts at `dayStart`: then false inside, and nothing changes. The look and the credit are
+  /// one transaction, so two calls at once cannot both credit.
+  std::optional<bool> CreditOncePerDay(std::int64_t userId, std::int64_t coupons, const std::string& source,
+                                       std::int64_t dayStart, std::int64_t now, std::string& error);
+
   /// Payout records of the user's of `amountCoupons`: all of them, and those created at or after
   /// `since`.
   struct TierCounts {

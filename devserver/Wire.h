@@ -38,7 +38,8 @@ inline constexpr int kOpenidMismatch = 10000015;  // the payout names another op
 inline constexpr int kUnknownField = 10000016;    // a reset names a field that cannot be reset
 inline constexpr int kDeviceMismatch = 10000017;  // a reset names another device than the user's
 inline constexpr int kDeviceRefused = 10000025;   // the device verdict keeps rewards from this user
-inline constexpr int kDailyCap = 10000027;        // the tier's payouts of the server day are used up
+inline constexpr int kDailyCap = 10000027;        // the server day's payouts of the tier, or its piggy-bank
+                                                  // collection, are used up
 }  // namespace ServerCodes
 
 /// The cipher settings: one IV for every message, one key per application id.

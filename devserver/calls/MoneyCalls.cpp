@@ -94,8 +94,19 @@ Envelope ServerRewardCall(const ServerRewardRequest& request, const CallContext&
     return Success(info);
   }
   std::string error;
-  if (!ctx.storage.Credit(user->id, *coupons, ctx.now, error, "type " + type))
+  const std::string source = "type " + type;
+  if (type == kPiggyBankType) {
+    // The bank pays out once per server day, the day the other daily caps count in.
+    auto credited = ctx.storage.CreditOncePerDay(
+        user->id, *coupons, source, ServerDayStart(ctx.now, ctx.rules.utcOffsetSeconds), ctx.now, error);
+    if (!credited) return ctx.StorageFailed(error);
+    if (!*credited) {
+      return ctx.Refuse(ServerCodes::kDailyCap, "今日已领取,请明日再来",
+                        "user " + std::to_string(user->id) + ": the piggy bank was collected today");
+    }
+  } else if (!ctx.storage.Credit(user->id, *coupons, ctx.now, error, source)) {
     return ctx.StorageFailed(error);
+  }
   auto after = Reload(ctx, user->id, refusal);
   if (!after) return refusal;
   info.isValid = true;

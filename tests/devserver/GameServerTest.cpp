@@ -780,6 +780,7 @@ TEST_F(ServerCalls, ServerRewardsCreditByTypeWithinTheBound) {
   ASSERT_TRUE(server_->SetRewards({D("0.03"), D("0.15"), D("20")}, error)) << error;
   ASSERT_TRUE(server_->SetPiggyBankBound(D("1.5"), error)) << error;
   struct Case {
+    int day;  // the server day of the call, from the first
     const char* type;
     const char* money;
     bool valid;
@@ -787,12 +788,13 @@ TEST_F(ServerCalls, ServerRewardsCreditByTypeWithinTheBound) {
     const char* balance;
   };
   const Case cases[] = {
-      {"2", "0", true, "0.15", "0.15"},  {"4", "0.0123", true, "0.0123", "0.1623"},
-      {"4", "9", true, "1.5", "1.6623"}, {"4", "0", false, "0", "1.6623"},
-      {"4", "-1", false, "0", "1.6623"}, {"7", "1", false, "0", "1.6623"},
-      {"", "1", false, "0", "1.6623"},
+      {0, "2", "0", true, "0.15", "0.15"},  {0, "4", "0.0123", true, "0.0123", "0.1623"},
+      {1, "4", "9", true, "1.5", "1.6623"}, {1, "4", "0", false, "0", "1.6623"},
+      {1, "4", "-1", false, "0", "1.6623"}, {1, "7", "1", false, "0", "1.6623"},
+      {1, "", "1", false, "0", "1.6623"},
   };
   for (const Case& c : cases) {
+    server_->SetTime(kMidnight + c.day * kDay + kHour);
     const auto reward = Reward(user, c.type, c.money);
     ASSERT_TRUE(reward.success) << c.type << " " << c.money << ": " << reward.message;
     EXPECT_EQ(reward.data->isValid, c.valid) << c.type << " " << c.money;
@@ -805,6 +807,52 @@ TEST_F(ServerCalls, ServerRewardsCreditByTypeWithinTheBound) {
   const auto fine = Reward(user, "4", "0.00001");
   EXPECT_FALSE(fine.success);
   EXPECT_TRUE(fine.message.starts_with(Code(codes::kBadAmount))) << fine.message;
+}
+
+TEST_F(ServerCalls, ThePiggyBankPaysOutOncePerServerDay) {
+  const int user = NewUser("device-a");
+  const int other = NewUser("device-b");
+  std::string error;
+  ASSERT_TRUE(server_->SetRewards({D("0.03"), D("0.15"), D("20")}, error)) << error;
+  ASSERT_TRUE(server_->SetPiggyBankBound(D("2"), error)) << error;
+  struct Step {
+    const char* name;
+    std::int64_t at;
+    int user;  // 0: the first user, 1: the other
+    const char* type;
+    const char* money;
+    int code;  // 0: answered
+    bool credited;
+    const char* balance;  // the caller's, after the call
+  };
+  const Step steps[] = {
+      {"an empty bank", kMidnight + kHour, 0, "4", "0", 0, false, "0"},
+      {"finer than a coupon", kMidnight + kHour, 0, "4", "0.00001", codes::kBadAmount, false, "0"},
+      {"the day's collection", kMidnight + 2 * kHour, 0, "4", "0.12", 0, true, "0.12"},
+      {"a second one that day", kMidnight + 3 * kHour, 0, "4", "0.05", codes::kDailyCap, false, "0.12"},
+      {"at the day's last second", kMidnight + kDay - 1, 0, "4", "0.05", codes::kDailyCap, false, "0.12"},
+      {"a red packet that day", kMidnight + kDay - 1, 0, "2", "0", 0, true, "0.27"},
+      {"another player that day", kMidnight + 3 * kHour, 1, "4", "0.05", 0, true, "0.05"},
+      {"the next server day", kMidnight + kDay, 0, "4", "0.05", 0, true, "0.32"},
+      // 00:00 in UTC is 08:00 on the server's clock: still the same server day.
+      {"past midnight in UTC", kMidnight + kDay + 8 * kHour, 0, "4", "0.05", codes::kDailyCap, false, "0.32"},
+      {"the day after, up to the bound", kMidnight + 2 * kDay, 0, "4", "9", 0, true, "2.32"},
+  };
+  for (const Step& s : steps) {
+    server_->SetTime(s.at);
+    const int caller = s.user == 0 ? user : other;
+    const auto reward = Reward(caller, s.type, s.money);
+    if (s.code == 0) {
+      ASSERT_TRUE(reward.success) << s.name << ": " << reward.message;
+      EXPECT_EQ(reward.data->isValid, s.credited) << s.name;
+      EXPECT_EQ(reward.data->user_info.money.ToString(), s.balance) << s.name;
+    } else {
+      EXPECT_FALSE(reward.success) << s.name;
+      EXPECT_TRUE(reward.message.starts_with(Code(s.code))) << s.name << ": " << reward.message;
+    }
+    EXPECT_EQ(UserRecord(caller).money.ToString(), s.balance) << s.name;
+    EXPECT_EQ(UserRecord(caller).total_money.ToString(), s.balance) << s.name;
+  }
 }
 
 TEST_F(ServerCalls, APayoutNeedsABindingATierTheBalanceAndItsCaps) {
@@ -912,6 +960,7 @@ TEST_F(ServerCalls, AResetZeroesTheNamedBalancesOrTheWholeAccount) {
   EXPECT_EQ(record.openid, OpenId("a"));
   EXPECT_EQ(GetData(user, {"user_info"}).size(), 1u);
 
+  server_->SetTime(kMidnight + kDay);  // the bank pays out once a server day
   ASSERT_TRUE(Reward(user, "4", "3").data->isValid);
   const auto whole = reset(std::nullopt);
   ASSERT_TRUE(whole.success) << whole.message;
