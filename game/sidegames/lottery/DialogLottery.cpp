@@ -1,11 +1,15 @@
 // Money: the lottery never decides an amount. The video's server check credits it and the reels only
 // present it. A pull stays under way (isRolling) from the video request until the last reel stops; a
-// video that cannot be shown ends it at once. Callbacks and reel starts are bound to the dialog.
+// video that cannot be shown ends it at once, a refused one (no red packets for this player, the
+// day's videos used up) never starts it, and a pull whose video brings no credit (closed early, the
+// server check failed) ends after kPullWaitSeconds, so the button never stays dead. Callbacks and
+// reel starts are bound to the dialog.
 
 #include "game/sidegames/lottery/DialogLottery.h"
 
 #include <string>
 
+#include "economy/Config.h"
 #include "economy/DataManager.h"
 #include "economy/TimeManager.h"
 #include "economy/UserNetData.h"
@@ -114,13 +118,27 @@ void DialogLottery::Pull() {
     engine::LogError("DialogLottery: no advert manager to show the pull's video");
     return;
   }
-  isRolling = true;
   SendActivityEvent("activity_click_rv");
+  // The advert manager refuses these with its own toast and calls nothing back.
+  Config& config = Config::Instance();
+  const bool refused = !config.IsGiveRed() || config.IsMaxRv();
+  if (!refused) {
+    isRolling = true;
+    const std::uint64_t pull = ++pulls_;
+    engine().scheduler().After(
+        this, kPullWaitSeconds,
+        [this, pull] {
+          if (pull == pulls_ && creditedPull_ != pull) isRolling = false;
+        },
+        engine::Clock::Realtime);
+  }
   ads->checkAd([this](const engine::Decimal& coupons) { Credited(coupons); }, [this] { isRolling = false; },
                location, this);
 }
 
 void DialogLottery::Credited(const engine::Decimal& coupons) {
+  creditedPull_ = pulls_;
+  isRolling = true;  // from here until the last reel stops
   reward = coupons;
   UserNetData& saved = UserNetData::Instance();
   const int openRedNum = saved.userNetInfo().openRedNum + 1;

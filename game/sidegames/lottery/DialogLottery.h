@@ -38,6 +38,8 @@ class DialogLottery : public DialogBase, public IMsgReceiver {
   engine::Text* Text_Pool = nullptr;
   RewardLocation location = RewardLocation::老虎机;
   bool isRolling = false;
+  /// Real seconds after which a pull whose video brought no credit stops holding the dialog.
+  static constexpr double kPullWaitSeconds = 60;
   /// The coupons of the pull under way.
   engine::Decimal reward;
 
@@ -57,6 +59,8 @@ class DialogLottery : public DialogBase, public IMsgReceiver {
   void Pull();
   void Credited(const engine::Decimal& coupons);
   void ShowPool(const engine::Decimal& pool);
+  std::uint64_t pulls_ = 0;         // pulls asked for
+  std::uint64_t creditedPull_ = 0;  // the last pull whose credit came
 };
 
 }  // namespace candrel

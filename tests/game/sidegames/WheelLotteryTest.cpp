@@ -274,7 +274,7 @@ TEST(DialogLotteryWorldTest, APullIsCreditedOnceAndTheReelsShowItBeforeThePrize)
   }
 }
 
-TEST(DialogLotteryWorldTest, ARefusedPullEndsAtOnceAndCreditsNothing) {
+TEST(DialogLotteryWorldTest, ARefusedPullCreditsNothingAndNeverLeavesThePullButtonDead) {
   SideGameWorld w;
   SetWheel(5, {});
   std::string error;
@@ -286,6 +286,15 @@ TEST(DialogLotteryWorldTest, ARefusedPullEndsAtOnceAndCreditsNothing) {
   EXPECT_EQ(candrel::SideGameCounts::Instance().lotteryPlays, 0);
   EXPECT_TRUE(w.server().Balance().IsZero());
   for (const candrel::ScollToDraw* reel : lottery->LotteryUI->Scrolls) EXPECT_FALSE(reel->Rolling());
+  // No credit came: after a while the pull stops holding the dialog and the button works again.
+  w.Run(DialogLottery::kPullWaitSeconds);
+  EXPECT_FALSE(lottery->isRolling);
+  // With the day's videos used up the advert manager refuses at once: nothing is held at all.
+  candrel::UserNetData::Instance().SaveUserCache0("curRvCount", 100000);
+  w.Click(lottery, "Btn_Open", 1);
+  EXPECT_FALSE(lottery->isRolling);
+  w.Click(lottery, "Btn_Close", 1);
+  EXPECT_FALSE(DialogMgr::Instance().IsShowDialog(DialogName::DialogLottery));
 }
 
 }  // namespace
