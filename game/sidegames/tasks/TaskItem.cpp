@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "economy/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -98,8 +99,23 @@ void TaskItem::Claim() {
     engine::LogError("TaskItem: no advert manager to show the claim's video");
     return;
   }
-  claiming_ = true;
-  SetButtonUsable(false);
+  // The advert manager refuses these with its own toast and calls nothing back: nothing to wait for.
+  Config& config = Config::Instance();
+  if (config.IsGiveRed() && !config.IsMaxRv()) {
+    claiming_ = true;
+    SetButtonUsable(false);
+    // A video that brings no credit (closed early, the server check failed) calls nothing back
+    // either: after a while the button works again.
+    const std::uint64_t claim = ++claims_;
+    engine().scheduler().After(
+        this, kClaimWaitSeconds,
+        [this, claim] {
+          if (claim != claims_ || !claiming_) return;
+          claiming_ = false;
+          SetButtonUsable(true);
+        },
+        engine::Clock::Realtime);
+  }
   engine::Handle<TaskItem> self(this);
   const std::string type = quest_.type;
   ads->checkAd(

@@ -45,6 +45,8 @@ class TaskItem : public engine::Component {
   int status() const { return quest_.status; }
   /// Whether a claim's video is under way (the button does not take taps meanwhile).
   bool claiming() const { return claiming_; }
+  /// Real seconds after which a claim whose video brought no credit gives the button back.
+  static constexpr double kClaimWaitSeconds = 60;
 
   /// The button's tap, by the state it shows.
   void OnButton();
@@ -59,6 +61,7 @@ class TaskItem : public engine::Component {
   std::function<void()> closeDialog_;
   bool bound_ = false;
   bool claiming_ = false;
+  std::uint64_t claims_ = 0;  // claims asked for: a late release of an earlier one does nothing
 };
 
 }  // namespace candrel

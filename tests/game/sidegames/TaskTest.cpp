@@ -392,6 +392,28 @@ TEST(DialogTaskTest, WithoutAVideoTheTaskStaysReadyAndItsButtonUsable) {
   EXPECT_EQ(w.Today("quest_login")->status, 2);
 }
 
+// A closed-early video and a refused one call nothing back: the row must not stay dead.
+TEST(DialogTaskTest, AClaimWithoutACreditGivesTheButtonBackAndARefusedOneHoldsNothing) {
+  TaskWorld w({Quest("quest_login", 1, false)});
+  w.sdk().showResults.push_back(engine::ScriptedAdSdk::ShowResult::ClosedEarly);
+  w.OpenTasks();
+  w.TapRow("quest_login");
+  EXPECT_EQ(w.Prize(), nullptr);
+  const auto usable = [&] {
+    return w.Row("quest_login")->Btn_Click->GetComponent<engine::Button>()->IsInteractable();
+  };
+  EXPECT_TRUE(w.Row("quest_login")->claiming());
+  w.Run(candrel::TaskItem::kClaimWaitSeconds + 1);
+  EXPECT_FALSE(w.Row("quest_login")->claiming());
+  EXPECT_TRUE(usable());
+  // With the day's videos used up the advert manager refuses at once, with its toast.
+  candrel::UserNetData::Instance().SaveUserCache0("curRvCount", 100000);
+  w.TapRow("quest_login");
+  EXPECT_FALSE(w.Row("quest_login")->claiming());
+  EXPECT_TRUE(usable());
+  EXPECT_EQ(w.Today("quest_login")->status, 1);
+}
+
 TEST(DialogTaskTest, ATaskInProgressSendsThePlayerToDoIt) {
   TaskWorld w({Quest("quest_enemies", 5)});
   w.OpenTasks();
