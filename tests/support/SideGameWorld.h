@@ -39,6 +39,7 @@
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "support/CallServer.h"
+#include "support/DialogGame.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -49,51 +50,27 @@ namespace testsupport {
 // 2026-05-28 23:59:00 in China (UTC+8), as Unix seconds.
 inline constexpr std::int64_t kLateEvening = 1'779'983'940;
 
-class SideGameListener : public engine::Component, public candrel::IMsgReceiver {
-  ENGINE_COMPONENT(SideGameListener)
-};
-
 /// The shipped skins over a root canvas, a logged-in player known to the local server, the advert
 /// manager on the scripted service (every video watched to its reward), scripted
 /// random draws, and a server clock at 23:59 that the test moves on.
 class SideGameWorld {
  public:
   SideGameWorld() : engine_(Settings()), server_(*standins_.http, kLateEvening) {
-    candrel::RegisterGame(engine_.components());
-    standins_.device->FollowEngineTime(engine_.time());
+    SetUpDialogGame(engine_, standins_, server_);
     auto scripted = std::make_unique<engine::ScriptedRandom>(5);
     random = scripted.get();
     engine_.SetRandom(std::move(scripted));
-    UseShippedSettings();
     std::string error;
     EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(FixtureCommonConfig(), error)) << error;
     SetSections(0, 5, {{100, 500}, {501, 2000}, {2001, 10000}});
-    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(CallServer::kKeys), "");
-    engine_.CreateNode("CommHttpClient")
-        ->AddComponent<candrel::CommHttpClient>()
-        ->SetConfig({CallServer::kBaseUrl, CallServer::kAppId, "com.candrel.test"});
-    engine::Node* canvas = engine_.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
-    candrel::CommLoginResponse user;
-    user.ID = static_cast<int>(server_.userId);
-    user.device_id = "fake-device-0001";
-    candrel::DataManager::Instance().SetUserInfo(user);
-    candrel::GameMgr::Instance().SetGuideStep(13);
-    candrel::GameMgr::Instance().IsGuide = false;
     auto* ads = engine_.CreateNode("Ads")->AddComponent<candrel::AdManager>();
     ads->Init("test-channel");
     auto* time = engine_.CreateNode("TimeManager")->AddComponent<candrel::TimeManager>();
     time->SetServerDateFetch([this](candrel::TimeManager::ServerDateAnswer answer) {
       answer(candrel::DateTime::FromUnixMillis(server_.now * 1000, 8 * 3600));
     });
-    const candrel::MsgReceiverRef me(engine_.CreateNode("Listener")->AddComponent<SideGameListener>());
-    for (const char* name :
-         {candrel::MsgNameDefine::MSG_ADD_MONEY, candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM}) {
-      candrel::MsgDispatcher::RegisterMsg(me, name, [this, name](const candrel::ParamList& p) {
-        sent[name].push_back(std::vector<std::any>(p.begin(), p.end()));
-      });
-    }
+    RecordMessages(
+        engine_, {candrel::MsgNameDefine::MSG_ADD_MONEY, candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM}, sent);
     Run(0.5);
   }
 
@@ -162,7 +139,7 @@ class SideGameWorld {
   engine::Engine& engine() { return engine_; }
   CallServer& server() { return server_; }
   engine::ScriptedRandom* random = nullptr;
-  std::map<std::string, std::vector<std::vector<std::any>>> sent;
+  SentMessages sent;
 
  private:
   engine::EngineSettings Settings() {

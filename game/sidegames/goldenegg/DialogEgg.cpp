@@ -28,6 +28,7 @@
 #include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/goldenegg/EggYoyo.h"
 #include "services/DotManager.h"
@@ -38,12 +39,6 @@ namespace {
 
 constexpr std::string_view kActivityType = "砸金蛋";
 constexpr std::string_view kEggButton = "Btn_Egg_";
-
-void SendActivityEvent(std::string_view name,
-                       engine::JsonValue properties = engine::JsonValue::MakeObject()) {
-  properties.Set("activity_type", engine::JsonValue::MakeString(std::string(kActivityType)));
-  DotManager::Instance().sendEvent(name, DottingType::Tga, engine::WriteJson(properties));
-}
 
 engine::Image* PictureOf(engine::Node* egg) {
   return egg != nullptr ? egg->GetComponent<engine::Image>() : nullptr;
@@ -153,7 +148,7 @@ void DialogEgg::OnInit(const ViewArgs& args) {
   Show();
   MsgDispatcher::CancelLogicMsg(this, MsgNameDefine::MSG_ADD_MONEY);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_MONEY, [this](const ParamList&) { Show(); });
-  SendActivityEvent("activity_click_start");
+  SendActivityEvent(kActivityType, "activity_click_start");
 }
 
 void DialogEgg::OnShowed() {
@@ -219,7 +214,7 @@ void DialogEgg::OnClick(engine::Node* node) {
     if (!GameUtils::IsFastClick()) Show();
   } else if (name == AudioExtend::kCloseButton || name == "Btn_Off") {
     if (!isCanClose || GameUtils::IsFastClick()) return;
-    SendActivityEvent("activity_click_close");
+    SendActivityEvent(kActivityType, "activity_click_close");
     const CommGolden_Egg_Section* section = Get_Section();
     if (AdManager* ads = AdManager::Instance())
       ads->showInterPicAd(section != nullptr ? section->inter_ad_ratio : 0, kAdPlace);
@@ -250,7 +245,7 @@ void DialogEgg::Credited(int egg, const engine::Decimal& coupons) {
   // The eggs are broken already (a break under way or its result on show) for an earlier credit.
   const bool broken = !btnCtrl;
   btnCtrl = false;
-  SendActivityEvent("activity_click_rv");
+  SendActivityEvent(kActivityType, "activity_click_rv");
 
   if (!broken) isCanClose = false;
   --currentCount;
@@ -269,7 +264,7 @@ void DialogEgg::Credited(int egg, const engine::Decimal& coupons) {
   properties.Set("activity_total_num", engine::JsonValue::MakeInt(total));
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(coupons));
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(openRedNum));
-  SendActivityEvent("activity_reward_get", std::move(properties));
+  SendActivityEvent(kActivityType, "activity_reward_get", std::move(properties));
 
   if (broken) {
     // This credit is shown as it stands.

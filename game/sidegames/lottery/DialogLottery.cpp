@@ -25,6 +25,7 @@
 #include "framework/util/GameUtils.h"
 #include "framework/views/DialogMgr.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/lottery/LotteryMgr.h"
 #include "game/sidegames/lottery/ScollToDraw.h"
@@ -35,16 +36,6 @@ namespace candrel {
 namespace {
 
 constexpr std::string_view kActivityType = "老虎机";
-
-engine::JsonValue ActivityProperties() {
-  engine::JsonValue properties = engine::JsonValue::MakeObject();
-  properties.Set("activity_type", engine::JsonValue::MakeString(std::string(kActivityType)));
-  return properties;
-}
-
-void SendActivityEvent(std::string_view name, const engine::JsonValue& properties = ActivityProperties()) {
-  DotManager::Instance().sendEvent(name, DottingType::Tga, engine::WriteJson(properties));
-}
 
 }  // namespace
 
@@ -78,7 +69,7 @@ void DialogLottery::OnInit(const ViewArgs& args) {
   if (TimeManager* time = TimeManager::Instance()) ShowPool(time->lotteryAll());
   MsgDispatcher::CancelLogicMsg(this, MsgNameDefine::MSG_LOTTERY);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_LOTTERY, &DialogLottery::RefreshUI);
-  SendActivityEvent("activity_click_start");
+  SendActivityEvent(kActivityType, "activity_click_start");
 }
 
 void DialogLottery::ShowPool(const engine::Decimal& pool) {
@@ -108,7 +99,7 @@ void DialogLottery::OnClick(engine::Node* node) {
     if (AdManager* ads = AdManager::Instance())
       ads->showInterPicAd(section != nullptr ? section->inter_ad_ratio : 0, kAdPlace);
     Close();
-    SendActivityEvent("activity_click_close");
+    SendActivityEvent(kActivityType, "activity_click_close");
   }
 }
 
@@ -118,7 +109,7 @@ void DialogLottery::Pull() {
     engine::LogError("DialogLottery: no advert manager to show the pull's video");
     return;
   }
-  SendActivityEvent("activity_click_rv");
+  SendActivityEvent(kActivityType, "activity_click_rv");
   // The advert manager refuses these with its own toast and calls nothing back.
   Config& config = Config::Instance();
   const bool refused = !config.IsGiveRed() || config.IsMaxRv();
@@ -146,10 +137,10 @@ void DialogLottery::Credited(const engine::Decimal& coupons) {
   SideGameCounts& counts = SideGameCounts::Instance();
   ++counts.lotteryPlays;
   counts.unshownCoupons += coupons;
-  engine::JsonValue properties = ActivityProperties();
+  engine::JsonValue properties = engine::JsonValue::MakeObject();
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(coupons));
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(openRedNum));
-  SendActivityEvent("activity_reward_get", properties);
+  SendActivityEvent(kActivityType, "activity_reward_get", std::move(properties));
 
   const auto prize = [this, coupons] {
     isRolling = false;

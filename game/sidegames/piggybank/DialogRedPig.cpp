@@ -27,6 +27,7 @@
 #include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "game/sidegames/SideGameCounts.h"
 #include "server/records/CommConfigBean.h"
 #include "server/records/ServerReward.h"
@@ -37,12 +38,6 @@ namespace candrel {
 namespace {
 
 constexpr std::string_view kActivityType = "储钱罐";
-
-void SendActivityEvent(std::string_view name,
-                       engine::JsonValue properties = engine::JsonValue::MakeObject()) {
-  properties.Set("activity_type", engine::JsonValue::MakeString(std::string(kActivityType)));
-  DotManager::Instance().sendEvent(name, DottingType::Tga, engine::WriteJson(properties));
-}
 
 /// The server has credited a collection: the bank is paid out and saves again from now on, the
 /// counters move, and the prize shows what was credited. Runs whether or not the dialog is still open.
@@ -66,7 +61,7 @@ void Collected(const ServerRewardInfo& info) {
   properties.Set("activity_total_num", engine::JsonValue::MakeInt(total));
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(coupons));
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(openRedNum));
-  SendActivityEvent("activity_reward_get", std::move(properties));
+  SendActivityEvent(kActivityType, "activity_reward_get", std::move(properties));
 }
 
 }  // namespace
@@ -123,7 +118,7 @@ void DialogRedPig::OnInit(const ViewArgs& args) {
 
   MsgDispatcher::CancelLogicMsg(this, MsgNameDefine::MSG_ADD_MONEY);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ADD_MONEY, &DialogRedPig::OnAddMoney);
-  SendActivityEvent("activity_click_start");
+  SendActivityEvent(kActivityType, "activity_click_start");
 
   scheduler.Cancel(coinTimer_);
   Shake();
@@ -182,7 +177,7 @@ void DialogRedPig::Collect() {
   UserNetData& saved = UserNetData::Instance();
   // The collect button shows only in the collect state; a tap that reaches it otherwise pays nothing.
   if (collecting_ || saved.userCache0().isContinueAdd) return;
-  SendActivityEvent("activity_click_rv");
+  SendActivityEvent(kActivityType, "activity_click_rv");
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySounds(kSpillSound);
   collecting_ = true;
   const engine::Handle<DialogRedPig> self(this);
@@ -220,7 +215,7 @@ void DialogRedPig::OnHideDone() {
   StopBanner();
   if (PigImg) engine::KillTweensOf(PigImg, true);
   MsgDispatcher::CancelLogicMsg(this, MsgNameDefine::MSG_ADD_MONEY);
-  SendActivityEvent("activity_click_close");
+  SendActivityEvent(kActivityType, "activity_click_close");
 }
 
 }  // namespace candrel

@@ -13,6 +13,7 @@
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/views/DialogMgr.h"
 #include "game/ads/RewardLocation.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "server/records/CommConfigBean.h"
 #include "services/DotManager.h"
 
@@ -94,9 +95,7 @@ bool DailyQuests::Claimed(std::string_view type, const engine::Decimal& coupons)
   }
   ++claims_;
 
-  engine::JsonValue rv = engine::JsonValue::MakeObject();
-  rv.Set("activity_type", engine::JsonValue::MakeString(ActivityType()));
-  SendEvent("activity_click_rv", rv);
+  SendActivityEvent(ActivityType(), "activity_click_rv");
   engine::JsonValue kind = engine::JsonValue::MakeObject();
   kind.Set("daily_task_value", engine::JsonValue::MakeString(std::string(type)));
   SendEvent("daily_task_type", kind);

@@ -13,6 +13,7 @@
 #include "framework/audio/AudioExtend.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "game/sidegames/tasks/DailyQuests.h"
 #include "game/sidegames/tasks/TaskItem.h"
 #include "server/records/CommConfigBean.h"
@@ -21,11 +22,8 @@
 namespace candrel {
 namespace {
 
-void SendActivityEvent(std::string_view name) {
-  engine::JsonValue properties = engine::JsonValue::MakeObject();
-  properties.Set("activity_type",
-                 engine::JsonValue::MakeString(std::string(RewardLocationName(RewardLocation::任务))));
-  DotManager::Instance().sendEvent(name, DottingType::Tga, engine::WriteJson(properties));
+void SendTaskEvent(std::string_view name) {
+  SendActivityEvent(RewardLocationName(RewardLocation::任务), name);
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ void DialogTask::OnInit(const ViewArgs& args) {
   const TimeManager* time = TimeManager::Instance();
   if (Text_Time != nullptr)
     Text_Time->text = std::string(kTimePrefix) + (time != nullptr ? time->gotoTime0Show() : std::string());
-  SendActivityEvent("activity_click_start");
+  SendTaskEvent("activity_click_start");
   MsgDispatcher::CancelAllOf(this);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::GOTOTIME0, &DialogTask::OnTime);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::INIT_DAILY_QUEST, &DialogTask::JudgeTaskInfo);
@@ -113,7 +111,7 @@ void DialogTask::BuildRows() {
 void DialogTask::OnClick(engine::Node* node) {
   DialogBase::OnClick(node);
   if (node->name() != AudioExtend::kCloseButton) return;  // "Btn_Title" does nothing
-  SendActivityEvent("activity_click_close");
+  SendTaskEvent("activity_click_close");
   if (AdManager* ads = AdManager::Instance())
     ads->showInterPicAd(dailyQuest != nullptr ? dailyQuest->inter_ad_ratio : 0, kAdPlace);
   Close();

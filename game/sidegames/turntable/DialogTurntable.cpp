@@ -25,6 +25,7 @@
 #include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
 #include "game/ads/AdManager.h"
+#include "game/sidegames/ActivityEvents.h"
 #include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/turntable/TurnTable.h"
 #include "services/DotManager.h"
@@ -34,16 +35,6 @@ namespace candrel {
 namespace {
 
 constexpr std::string_view kActivityType = "大转盘";
-
-engine::JsonValue ActivityProperties() {
-  engine::JsonValue properties = engine::JsonValue::MakeObject();
-  properties.Set("activity_type", engine::JsonValue::MakeString(std::string(kActivityType)));
-  return properties;
-}
-
-void SendActivityEvent(std::string_view name, const engine::JsonValue& properties = ActivityProperties()) {
-  DotManager::Instance().sendEvent(name, DottingType::Tga, engine::WriteJson(properties));
-}
 
 }  // namespace
 
@@ -97,7 +88,7 @@ void DialogTurntable::OnInit(const ViewArgs& args) {
   });
   MsgDispatcher::CancelLogicMsg(this, MsgNameDefine::MSG_TURNTABLE_SUCCESS);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_TURNTABLE_SUCCESS, &DialogTurntable::win);
-  SendActivityEvent("activity_click_start");
+  SendActivityEvent(kActivityType, "activity_click_start");
 }
 
 void DialogTurntable::OnShowed() {
@@ -121,7 +112,7 @@ void DialogTurntable::OnClick(engine::Node* node) {
     StartSpin();
     return;
   }
-  SendActivityEvent("activity_click_close");
+  SendActivityEvent(kActivityType, "activity_click_close");
   const CommLucky_Turntable_Section* section = Get_Section();
   if (AdManager* ads = AdManager::Instance())
     ads->showInterPicAd(section != nullptr ? section->inter_ad_ratio : 0, kAdPlace);
@@ -133,7 +124,7 @@ void DialogTurntable::StartSpin() {
     LogicTips::AddTips(kLimitTip);
     return;
   }
-  SendActivityEvent("activity_click_rv");
+  SendActivityEvent(kActivityType, "activity_click_rv");
   AdManager* ads = AdManager::Instance();
   if (ads == nullptr) {
     engine::LogError("DialogTurntable: no advert manager to show the spin's video");
@@ -186,12 +177,12 @@ void DialogTurntable::ShowResult(int type, const engine::Decimal& coupons) {
   const int openRedNum = info.openRedNum + 1;
   const int total = info.turntableCount + 1;
   saved.SaveUserInfos({"openRedNum", "turntableCount"}, {openRedNum, total});
-  engine::JsonValue properties = ActivityProperties();
+  engine::JsonValue properties = engine::JsonValue::MakeObject();
   properties.Set("activity_daily_num", engine::JsonValue::MakeInt(limitCount - currentCount));
   properties.Set("activity_total_num", engine::JsonValue::MakeInt(total));
   properties.Set("red_pack_number", engine::JsonValue::MakeDecimal(reported));
   properties.Set("red_pack_id", engine::JsonValue::MakeInt(openRedNum));
-  SendActivityEvent("activity_reward_get", properties);
+  SendActivityEvent(kActivityType, "activity_reward_get", std::move(properties));
 }
 
 void DialogTurntable::StopBanner() {

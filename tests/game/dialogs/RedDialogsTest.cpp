@@ -37,6 +37,7 @@
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "support/CallServer.h"
+#include "support/DialogGame.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -54,10 +55,6 @@ constexpr int kAppId = testsupport::CallServer::kAppId;
 const candrel::CipherKeys kKeys = testsupport::CallServer::kKeys;
 const std::string kBaseUrl = testsupport::CallServer::kBaseUrl;
 
-class Listener : public engine::Component, public candrel::IMsgReceiver {
-  ENGINE_COMPONENT(Listener)
-};
-
 using LocalServer = testsupport::CallServer;
 
 /// The shipped skins over a root canvas, a logged-in player known to the local server, the advert
@@ -65,38 +62,20 @@ using LocalServer = testsupport::CallServer;
 class RedWorld {
  public:
   RedWorld() : engine_(Settings()), server_(*standins_.http) {
-    candrel::RegisterGame(engine_.components());
-    standins_.device->FollowEngineTime(engine_.time());
-    testsupport::UseShippedSettings();
+    testsupport::SetUpDialogGame(engine_, standins_, server_);
     std::string error;
     EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
         << error;
     SetRatios(0);
-    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(kKeys), "");
-    engine_.CreateNode("CommHttpClient")
-        ->AddComponent<candrel::CommHttpClient>()
-        ->SetConfig({kBaseUrl, kAppId, "com.candrel.test"});
-    engine::Node* canvas = engine_.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
-    candrel::CommLoginResponse user;
-    user.ID = static_cast<int>(server_.userId);
-    user.device_id = "fake-device-0001";
-    candrel::DataManager::Instance().SetUserInfo(user);
-    candrel::GameMgr::Instance().SetGuideStep(13);
-    candrel::GameMgr::Instance().IsGuide = false;
     ads_ = engine_.CreateNode("Ads")->AddComponent<candrel::AdManager>();
     ads_->Init("test-channel");
-    const candrel::MsgReceiverRef me(engine_.CreateNode("Listener")->AddComponent<Listener>());
-    for (const char* name :
-         {candrel::MsgNameDefine::LOAD_NEXT_LEVEL, candrel::MsgNameDefine::MSG_ADD_MONEY,
-          candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM, candrel::MsgNameDefine::MSG_REFRESH_HOME_MONEY,
-          candrel::MsgNameDefine::MSG_MATCH_RED_BAG, candrel::MsgNameDefine::MSG_GUIDE_SHOW,
-          candrel::MsgNameDefine::MSG_GUIDE_HIDE}) {
-      candrel::MsgDispatcher::RegisterMsg(me, name, [this, name](const candrel::ParamList& p) {
-        sent[name].push_back(std::vector<std::any>(p.begin(), p.end()));
-      });
-    }
+    testsupport::RecordMessages(
+        engine_,
+        {candrel::MsgNameDefine::LOAD_NEXT_LEVEL, candrel::MsgNameDefine::MSG_ADD_MONEY,
+         candrel::MsgNameDefine::MSG_REFRESH_HOME_NUM, candrel::MsgNameDefine::MSG_REFRESH_HOME_MONEY,
+         candrel::MsgNameDefine::MSG_MATCH_RED_BAG, candrel::MsgNameDefine::MSG_GUIDE_SHOW,
+         candrel::MsgNameDefine::MSG_GUIDE_HIDE},
+        sent);
     Run(0.5);
   }
 
@@ -155,7 +134,7 @@ class RedWorld {
   engine::Engine& engine() { return engine_; }
   LocalServer& server() { return server_; }
   engine::ScriptedAdSdk& sdk() { return *sdk_; }
-  std::map<std::string, std::vector<std::vector<std::any>>> sent;
+  testsupport::SentMessages sent;
 
  private:
   engine::EngineSettings Settings() {

@@ -46,6 +46,7 @@
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "support/CallServer.h"
+#include "support/DialogGame.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -84,26 +85,11 @@ class TaskWorld {
  public:
   explicit TaskWorld(std::vector<Daily_Quest> configured = {})
       : engine_(Settings()), server_(*standins_.http) {
-    candrel::RegisterGame(engine_.components());
-    standins_.device->FollowEngineTime(engine_.time());
-    testsupport::UseShippedSettings();
+    testsupport::SetUpDialogGame(engine_, standins_, server_);
     std::string error;
     EXPECT_TRUE(candrel::DataManager::Instance().LoadCommConfig(testsupport::FixtureCommonConfig(), error))
         << error;
     SetSection(std::move(configured), 0);
-    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(kKeys), "");
-    engine_.CreateNode("CommHttpClient")
-        ->AddComponent<candrel::CommHttpClient>()
-        ->SetConfig({kBaseUrl, kAppId, "com.candrel.test"});
-    engine::Node* canvas = engine_.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
-    candrel::CommLoginResponse user;
-    user.ID = static_cast<int>(server_.userId);
-    user.device_id = "fake-device-0001";
-    candrel::DataManager::Instance().SetUserInfo(user);
-    candrel::GameMgr::Instance().SetGuideStep(13);
-    candrel::GameMgr::Instance().IsGuide = false;
     ads_ = engine_.CreateNode("Ads")->AddComponent<candrel::AdManager>();
     ads_->Init("test-channel");
     time_ = engine_.CreateNode("TimeManager")->AddComponent<candrel::TimeManager>();

@@ -42,6 +42,7 @@
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "support/CallServer.h"
+#include "support/DialogGame.h"
 #include "support/ProcessReset.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
@@ -76,10 +77,6 @@ candrel::WithdrawConfig Tier(const char* amount, int dayCap, int autoPay = 2, in
   return t;
 }
 
-class Listener : public engine::Component, public candrel::IMsgReceiver {
-  ENGINE_COMPONENT(Listener)
-};
-
 using LocalServer = testsupport::CallServer;
 
 /// The shipped skin over a root canvas, a logged-in player known to the local server, one ladder for
@@ -88,39 +85,21 @@ class WithDrawWorld {
  public:
   explicit WithDrawWorld(std::vector<candrel::WithdrawConfig> ladder)
       : engine_(Settings()), server_(*standins_.http) {
-    candrel::RegisterGame(engine_.components());
-    standins_.device->FollowEngineTime(engine_.time());
-    testsupport::UseShippedSettings();
-    EXPECT_EQ(candrel::AesCbcUtil::SetKeys(kKeys), "");
-    engine_.CreateNode("CommHttpClient")
-        ->AddComponent<candrel::CommHttpClient>()
-        ->SetConfig({kBaseUrl, kAppId, "com.candrel.test"});
-    engine::Node* canvas = engine_.CreateNode("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::RectTransform>()->SetSize({1080, 1920});
+    testsupport::SetUpDialogGame(engine_, standins_, server_);
     server_.now = kNoon;
     server_.faultPath = "en/set/userwithdraw";  // the payout call, when a test spoils it
     server_.configs.withdraw.withdrawlist = ladder;
     candrel::CommConfigWithDraw config;
     config.withdrawlist = std::move(ladder);
     candrel::DataManager::Instance().SetCommWDConfig(std::move(config));
-    candrel::CommLoginResponse user;
-    user.ID = static_cast<int>(server_.userId);
-    user.device_id = "fake-device-0001";
-    candrel::DataManager::Instance().SetUserInfo(user);
-    candrel::GameMgr::Instance().SetGuideStep(13);
-    candrel::GameMgr::Instance().IsGuide = false;
     clock_ = engine_.CreateNode("TimeManager")->AddComponent<candrel::TimeManager>();
     clock_->SetServerDateFetch(
         [this](candrel::TimeManager::ServerDateAnswer answer) { answer(ServerDate()); });
-    const candrel::MsgReceiverRef me(engine_.CreateNode("Listener")->AddComponent<Listener>());
-    for (const char* name :
-         {candrel::MsgNameDefine::MSG_REFRESH_HOME_MONEY, candrel::MsgNameDefine::MSG_GUIDE_SHOW,
-          candrel::MsgNameDefine::MSG_GUIDE_HIDE}) {
-      candrel::MsgDispatcher::RegisterMsg(me, name, [this, name](const candrel::ParamList& p) {
-        sent[name].push_back(std::vector<std::any>(p.begin(), p.end()));
-      });
-    }
+    testsupport::RecordMessages(
+        engine_,
+        {candrel::MsgNameDefine::MSG_REFRESH_HOME_MONEY, candrel::MsgNameDefine::MSG_GUIDE_SHOW,
+         candrel::MsgNameDefine::MSG_GUIDE_HIDE},
+        sent);
     Run(0.5);
   }
 
@@ -206,7 +185,7 @@ class WithDrawWorld {
 
   engine::Engine& engine() { return engine_; }
   LocalServer& server() { return server_; }
-  std::map<std::string, std::vector<std::vector<std::any>>> sent;
+  testsupport::SentMessages sent;
 
  private:
   engine::EngineSettings Settings() {
