@@ -128,7 +128,6 @@ std::string_view BotDialogs::Choice(DialogName name, const DialogBase& dialog) c
 
 bool BotDialogs::BeforeFrame() {
   if (videosAtStart_ < 0) videosAtStart_ = DataManager::Instance().getRvCount();
-  if (payoutsAtStart_ < 0) payoutsAtStart_ = DialogWithDraw::PayoutsConfirmed();
   DialogMgr& dialogs = DialogMgr::Instance();
   const auto& open = dialogs.dialogsDethList();
   if (open.empty()) {
@@ -209,8 +208,7 @@ std::string BotDialogs::Summary() const {
   const SideGameCounts& sideGames = SideGameCounts::Instance();
   out << "piggy-bank collections: " << sideGames.pigCollections << "\n";
   out << "eggs: " << sideGames.eggs << "\n";
-  out << "payouts: " << (payoutsAtStart_ < 0 ? 0 : DialogWithDraw::PayoutsConfirmed() - payoutsAtStart_)
-      << "\n";
+  out << "payouts: " << sideGames.payouts << "\n";
   return out.str();
 }
 

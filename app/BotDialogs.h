@@ -66,7 +66,6 @@ class BotDialogs {
   int videosAtStart_ = -1;
   double lastVisit_ = -1;  // set on the first frame without a dialog
   int visits_ = 0;
-  int payoutsAtStart_ = -1;
 };
 
 }  // namespace candrel

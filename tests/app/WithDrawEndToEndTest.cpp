@@ -23,6 +23,7 @@
 #include "framework/views/DialogMgr.h"
 #include "game/GameMgr.h"
 #include "game/main/HomeRules.h"
+#include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/withdraw/DialogWithDraw.h"
 #include "platform/desktop/DesktopBridge.h"
 #include "server/transport/AesCbcUtil.h"
@@ -150,10 +151,10 @@ TEST_F(WithDrawEndToEnd, APlayerEarnsBindsAndWithdrawsTierByTierToTheCent) {
   EXPECT_EQ(ServerBalance(), Decimal::FromScaled(80, 2)) << "nothing is paid out before the binding";
   Run(0.5);
 
-  const int before = candrel::DialogWithDraw::PayoutsConfirmed();
+  const int before = candrel::SideGameCounts::Instance().payouts;
   dialog->OnClick(button);
   RunUntil(
-      [&] { return candrel::DialogWithDraw::PayoutsConfirmed() == before + 1 && !dialog->isWithdrawing; });
+      [&] { return candrel::SideGameCounts::Instance().payouts == before + 1 && !dialog->isWithdrawing; });
   EXPECT_EQ(ServerBalance(), Decimal::FromScaled(50, 2));
   EXPECT_EQ(candrel::DataManager::Instance().CurMoney(), Decimal::FromScaled(50, 2));
   EXPECT_EQ(dialog->Text_CurMoney->text, "≈0.50元");
@@ -164,7 +165,7 @@ TEST_F(WithDrawEndToEnd, APlayerEarnsBindsAndWithdrawsTierByTierToTheCent) {
   Run(0.5);
   dialog->OnClick(button);
   RunUntil(
-      [&] { return candrel::DialogWithDraw::PayoutsConfirmed() == before + 2 && !dialog->isWithdrawing; });
+      [&] { return candrel::SideGameCounts::Instance().payouts == before + 2 && !dialog->isWithdrawing; });
   EXPECT_EQ(ServerBalance(), Decimal());
   EXPECT_EQ(candrel::DataManager::Instance().WithdrawRecord(), 2);
   EXPECT_EQ(dialog->CurrentTierIndex(), 2);

@@ -30,6 +30,7 @@
 #include "game/GameMgr.h"
 #include "game/ads/AdManager.h"
 #include "game/main/HomeRules.h"
+#include "game/sidegames/SideGameCounts.h"
 #include "game/sidegames/withdraw/WithDrawRules.h"
 #include "server/records/CommConfigBean.h"
 #include "services/DotManager.h"
@@ -310,7 +311,7 @@ void DialogWithDraw::OnWithDrawAnswer(const engine::Decimal& amount, int dailyCa
     isWithdrawing = false;
     return;
   }
-  ++sPayoutsConfirmed;
+  ++SideGameCounts::Instance().payouts;
   if (record == 0) dots.UserSetOnce("withdraw_first_time", engine::JsonValue::MakeInt(answer->t));
   engine::JsonValue af = PayoutProperties(record, amount);
   af.Set("af_revenue", engine::JsonValue::MakeDecimal(-amount));

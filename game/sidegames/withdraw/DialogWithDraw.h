@@ -62,9 +62,6 @@ class DialogWithDraw : public DialogBase, public IMsgReceiver {
   /// The tier grid's top padding in the newer layout.
   static constexpr float kNewDataPadding = 39;
 
-  /// Payouts the server has confirmed in this process (read by the headless bot's summary).
-  static int PayoutsConfirmed() { return sPayoutsConfirmed; }
-
   std::vector<WithdrawConfig> redpacks;
   engine::Decimal money;
   bool isWithdrawing = false;
@@ -119,7 +116,6 @@ class DialogWithDraw : public DialogBase, public IMsgReceiver {
                         bool success, const std::string& message,
                         const std::optional<WithDrawResponse>& answer);
 
-  static inline int sPayoutsConfirmed = 0;
   std::vector<WithItem*> cells_;
   int currentTier_ = 0;
   int currentRemaining_ = 0;
