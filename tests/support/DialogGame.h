@@ -7,12 +7,14 @@
 #include <any>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/RegisterGame.h"
 #include "economy/DataManager.h"
 #include "engine/core/Engine.h"
+#include "engine/standins/ScriptedAdSdk.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/bus/MsgDispatcher.h"
@@ -24,6 +26,19 @@
 #include "support/World.h"
 
 namespace testsupport {
+
+/// A dialog test's engine settings: the shipped data folder, the standins, app version 1.0.0, and a
+/// scripted advert service, handed out in `sdk`.
+inline engine::EngineSettings DialogEngineSettings(Standins& standins, engine::ScriptedAdSdk*& sdk) {
+  engine::EngineSettings s;
+  s.dataRoot = ShippedData();
+  standins.Install(s);
+  standins.device->appVersion = "1.0.0";
+  auto scripted = std::make_unique<engine::ScriptedAdSdk>();
+  sdk = scripted.get();
+  s.adSdk = std::move(scripted);
+  return s;
+}
 
 inline void SetUpDialogGame(engine::Engine& engine, Standins& standins, const CallServer& server) {
   candrel::RegisterGame(engine.components());

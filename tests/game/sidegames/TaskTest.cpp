@@ -183,16 +183,7 @@ class TaskWorld {
   std::vector<std::vector<std::any>> badges;
 
  private:
-  engine::EngineSettings Settings() {
-    engine::EngineSettings s;
-    s.dataRoot = testsupport::ShippedData();
-    standins_.Install(s);
-    standins_.device->appVersion = "1.0.0";
-    auto sdk = std::make_unique<engine::ScriptedAdSdk>();
-    sdk_ = sdk.get();
-    s.adSdk = std::move(sdk);
-    return s;
-  }
+  engine::EngineSettings Settings() { return testsupport::DialogEngineSettings(standins_, sdk_); }
 
   testsupport::ProcessReset reset_;
   testsupport::Standins standins_;
