@@ -36,12 +36,13 @@ bool ParseArgs(int argc, const char* const* argv, Options& o, std::string& error
       o.help = true;
       return true;
     }
-    bool* flag = a == "--headless"  ? &o.headless
-                 : a == "--bot"     ? &o.bot
-                 : a == "--stats"   ? &o.stats
-                 : a == "--report"  ? &o.report
-                 : a == "--gallery" ? &o.gallery
-                                    : nullptr;
+    bool* flag = a == "--headless"        ? &o.headless
+                 : a == "--bot"           ? &o.bot
+                 : a == "--stats"         ? &o.stats
+                 : a == "--report"        ? &o.report
+                 : a == "--gallery"       ? &o.gallery
+                 : a == "--skip-tutorial" ? &o.skipTutorial
+                                          : nullptr;
     if (flag != nullptr) {
       *flag = true;
       continue;
@@ -128,6 +129,7 @@ options:
                      that cannot be opened is replaced by one fontconfig finds)
   --window WxH       the window's size in screen points (default 540x960), e.g. 540x1170 for a
                      9:19.5 phone: the design area keeps its place and the background fills the rest
+  --skip-tutorial    a new player starts past the tutorial, at the board (marked done on the server)
   --gallery          open every dialog skin in turn over the board, each with its show style, then
                      every show style on one dialog, and report what each laid out; headless:
                      no pictures; in the window: a screenshot of each into --gallery-dir

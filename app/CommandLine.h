@@ -32,6 +32,9 @@ struct Options {
   /// The in-process local server spoils this share (0 to 1) of its answers at random, seeded with the
   /// run's seed: a soak of the game's error handling. 0: never.
   double serverFaults = 0;
+  /// Start as a player past the tutorial: a fresh install's tutorial is marked done at start-up
+  /// (developer runs and the scripted runs that begin at the board).
+  bool skipTutorial = false;
   bool gallery = false;              // show every dialog skin and show style in turn (app/Gallery.h)
   std::filesystem::path galleryDir;  // the window gallery's screenshots; empty: ./gallery
 };

@@ -299,9 +299,8 @@ candrel::GameScene* StartGame(engine::Engine& engine, const Options& o) {
   // the packaged one on the first run; the copy is a local file, so it is done before this returns);
   // without a workbook (logged) they stay blank.
   engine.routines().Start(nullptr, candrel::LanguageUtil::InitData());
-  // Every run starts past the tutorial (the step the hand-over to the main screen reads), on the level
-  // the player's saved progress names.
-  candrel::GameMgr::Instance().SetGuideStep(9);
+  // A new player meets the tutorial at the hand-over to the main screen, unless the run skips it.
+  candrel::GameMgr::Instance().skipTutorial = o.skipTutorial || o.gallery;
   // Dialogs that dim nothing during the tutorial ask the game's tutorial flag.
   candrel::DialogMgr::Instance().SetGuideCheck([] { return candrel::GameMgr::Instance().IsGuide; });
 

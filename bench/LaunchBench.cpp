@@ -31,7 +31,7 @@ std::string Run(const std::string& options) {
 
 void BM_LaunchToMainScreen(benchmark::State& state) {
   testsupport::TempDir profile;
-  const std::string where = "--profile '" + profile.path().string() + "' --seed 1 ";
+  const std::string where = "--profile '" + profile.path().string() + "' --seed 1 --skip-tutorial ";
   if (Run(where + "--bot --seconds 6").empty()) {
     state.SkipWithError("the first run (the new player's, with the consent) failed");
     return;

@@ -1,6 +1,7 @@
 #include "game/GameMgr.h"
 
 #include "economy/DataManager.h"
+#include "economy/UserNetData.h"
 #include "engine/core/Engine.h"
 
 namespace candrel {
@@ -16,8 +17,16 @@ bool GameMgr::IsIosReview() const {
   return DataManager::Instance().CommConfig().IsIosReview(code);
 }
 
+int GameMgr::GuideStep() const {
+  return UserNetData::Instance().userNetInfo().guideStep;
+}
+
+void GameMgr::SetGuideStep(int step) {
+  UserNetData::Instance().SaveUserInfo("guideStep", step, true);
+}
+
 void GameMgr::InitGuide() {
-  if (GuideStep() > 8) {
+  if (GuideStep() > 8 || skipTutorial) {
     SetGuideStep(13);
   } else {
     DataManager::Instance().SetCurrentLevel(1);

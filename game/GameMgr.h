@@ -27,18 +27,19 @@ class GameMgr : public FrameWork::Singleton<GameMgr> {
   /// configuration has no update section.
   bool IsIosReview() const;
 
-  /// Tutorial progress, held in memory for the run (it is not saved).
-  int GuideStep() const { return guideStep_; }
-  void SetGuideStep(int step) { guideStep_ = step; }
+  /// Tutorial progress: the user record's "guideStep"; setting it saves and uploads the record.
+  int GuideStep() const;
+  void SetGuideStep(int step);
 
   /// At start-up: a finished tutorial (step above 8) is marked 13; otherwise the tutorial starts
-  /// again from step 0 on level 1.
+  /// again from step 0 on level 1. With `skipTutorial` (developer and test runs that start at the
+  /// board) an unfinished tutorial is marked done instead.
   void InitGuide();
+  bool skipTutorial = false;
 
  private:
   friend class FrameWork::Singleton<GameMgr>;
   GameMgr() = default;
-  int guideStep_ = 0;
 };
 
 }  // namespace candrel

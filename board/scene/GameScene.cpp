@@ -85,6 +85,8 @@ void GameScene::Start() {
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GAME_RESTART, &GameScene::Restart);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_ENERGY_DONE, &GameScene::EnergyDone);
   MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_MATCH_RED_BAG, &GameScene::DestroyRedBag);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GUIDE_MATCH_CLICK, &GameScene::GuideMatchClick);
+  MsgDispatcher::RegisterMsg(this, MsgNameDefine::MSG_GUIDE_DONE, &GameScene::GuideDone);
 }
 
 void GameScene::Init(const ParamList&) {
@@ -126,24 +128,22 @@ bool LoadDocument(engine::Engine& e, const std::string& path, T& out) {
 
 }  // namespace
 
-bool GameScene::InitData() {
-  GameConfiguration config;
+bool GameScene::LoadLevel(std::string_view levelPath, GameConfiguration& config, Level& loaded) {
   if (!LoadDocument(engine(), "game_configuration", config)) return false;
-  const std::string levelPath = GameMgr::Instance().GuideStep() <= 8 ? "Levels/1" : "Levels/2";
-  Level loaded;
-  if (!LoadDocument(engine(), levelPath, loaded)) return false;
+  const std::string path(levelPath);
+  if (!LoadDocument(engine(), path, loaded)) return false;
   if (const std::string problem = loaded.Validate(); !problem.empty()) {
-    engine::LogError("GameScene: '" + levelPath + "': " + problem);
+    engine::LogError("GameScene: '" + path + "': " + problem);
     return false;
   }
   if (gamePools == nullptr || mainCamera == nullptr || levelLocation == nullptr || cardLocation == nullptr) {
     engine::LogError("GameScene: the scene lacks its pools, camera or anchors");
     return false;
   }
-  gameConfig = std::move(config);
-  level = std::move(loaded);
-  ResetLevelData();
-  if (node()->Find("BackgroundPool") == nullptr) CreateBackgroundTiles();
+  return true;
+}
+
+void GameScene::ApplyBoosterThresholds() {
   if (const CommBlast_Section* blast = GameMgr::Instance().BlastSection();
       blast != nullptr && blast->special_generate) {
     const Special& s = *blast->special_generate;
@@ -154,6 +154,18 @@ bool GameScene::InitData() {
   } else {
     engine::LogError("GameScene: the remote board settings have not arrived");
   }
+}
+
+bool GameScene::InitData() {
+  GameConfiguration config;
+  Level loaded;
+  if (!LoadLevel(GameMgr::Instance().GuideStep() <= 8 ? kTutorialLevel : kLaterLevels, config, loaded))
+    return false;
+  gameConfig = std::move(config);
+  level = std::move(loaded);
+  ResetLevelData();
+  if (node()->Find("BackgroundPool") == nullptr) CreateBackgroundTiles();
+  ApplyBoosterThresholds();
   MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_ENERGY_UI_INIT);
   return true;
 }

@@ -4,6 +4,7 @@
 // the GameMgr flags and a few managers.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "board/model/BoardTypes.h"
@@ -82,11 +83,23 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   /// "MSG_MATCH_RED_BAG": the player took the packet of the red packet tile last resolved
   /// (GameMgr.RedBagIdx); the tile goes and gravity fills its cell.
   void DestroyRedBag(const ParamList& args);
+  /// "MSG_GUIDE_MATCH_CLICK" [1]: the tutorial's tile was touched; it is cleared as a tap would, the
+  /// matching step ends, and the energy step shows a second later (and ends by itself after 2.5 s).
+  void GuideMatchClick(const ParamList& args);
+  /// "MSG_GUIDE_DONE": the board is laid anew on the level of every later game.
+  void GuideDone(const ParamList& args);
 
   // Set-up.
   /// Loads the configuration and the level and lays the board out; false (logged) on bad documents.
   bool InitData();
   void ResetLevelData();
+  /// Reads "game_configuration" and a level into the arguments; false (logged) on bad documents or a
+  /// scene without its pools, camera or anchors.
+  bool LoadLevel(std::string_view levelPath, GameConfiguration& config, Level& loaded);
+  /// The booster thresholds from the remote board settings (kept, and logged, when they are absent).
+  void ApplyBoosterThresholds();
+  static constexpr std::string_view kTutorialLevel = "Levels/1";
+  static constexpr std::string_view kLaterLevels = "Levels/2";
   engine::Node* CreateBlock(engine::Node* node);
   engine::Node* CreateNewBlock();
   void CreateBackgroundTiles();

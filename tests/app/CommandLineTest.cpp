@@ -122,15 +122,18 @@ TEST(CommandLine, TheHelpListsEveryOptionAndOnlyOptionsThatAreRead) {
     if (usage[i] != '-' || (i > 0 && std::string(" ,(").find(usage[i - 1]) == std::string::npos)) continue;
     size_t end = usage.compare(i, 2, "--") == 0 ? i + 2 : i + 1;
     const size_t name = end;
-    while (end < usage.size() && usage[end] >= 'a' && usage[end] <= 'z') ++end;
+    while (end < usage.size() && ((usage[end] >= 'a' && usage[end] <= 'z') ||
+                                  (usage[end] == '-' && end > name && end + 1 < usage.size() &&
+                                   usage[end + 1] >= 'a' && usage[end + 1] <= 'z')))
+      ++end;
     if (end > name) listed.insert(usage.substr(i, end - i));
     i = end;
   }
-  const std::set<std::string> accepted = {"-h",        "--help",   "--headless", "--bot",        "--seconds",
-                                          "--seed",    "--speed",  "--data",     "--screenshot", "--script",
-                                          "--font",    "--stats",  "--report",   "--window",     "--server",
-                                          "--profile", "--gallery"};  // and --gallery-dir, read here as
-                                                                      // --gallery
+  const std::set<std::string> accepted = {
+      "-h",        "--help",    "--headless",    "--bot",           "--seconds",
+      "--seed",    "--speed",   "--data",        "--screenshot",    "--script",
+      "--font",    "--stats",   "--report",      "--window",        "--server",
+      "--profile", "--gallery", "--gallery-dir", "--server-faults", "--skip-tutorial"};
   EXPECT_EQ(listed, accepted);
   for (const std::string& name : listed) {
     candrel::Options o;

@@ -42,7 +42,7 @@ TEST(Golden, EveryScriptedRunMatchesItsKeptFrames) {
     testsupport::TempDir dir;
     const std::string command = "cd '" + dir.path().string() +
                                 "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + CANDREL_BINARY +
-                                "' --data '" + CANDREL_SOURCE_DIR + "/data' --seed 4 --script '" +
+                                "' --data '" + CANDREL_SOURCE_DIR + "/data' --seed 4 --skip-tutorial --script '" +
                                 entry.path().string() + "' > run.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::string> names = SavedFrames(entry.path());

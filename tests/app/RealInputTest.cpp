@@ -49,7 +49,7 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
   // loading bar and the first run's consent.
   std::ofstream(dir.path() / "start.txt") << "4 click 370 725\n4.5 screenshot start.png\n4.55 quit\n";
   ASSERT_EQ(std::system((cd + "SDL_VIDEODRIVER=dummy '" + bin + "' --data '" + data +
-                         "' --seed 3 --script start.txt > start.log 2>&1")
+                         "' --seed 3 --skip-tutorial --script start.txt > start.log 2>&1")
                             .c_str()),
             0);
   const std::vector<Cell> start = ReadCells(dir.path() / "start.png.json");
@@ -77,7 +77,7 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       cd +
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
       bin + "' --data '" + data +
-      "' --seed 3 --seconds 10 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
+      "' --seed 3 --skip-tutorial --seconds 10 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
       // Bounded: a game that ends before its window maps fails the run instead of hanging it.
       "wid=\\$(timeout 120 xdotool search --sync --name '^Candrel$' | head -n 1); "
       "while kill -0 \\$pid 2>/dev/null; do "

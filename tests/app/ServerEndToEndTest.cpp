@@ -166,7 +166,7 @@ class DatabaseReader {
 
 TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
   testsupport::TempDir profile;
-  const RunResult first = PlayHeadless(profile.path(), 60);
+  const RunResult first = PlayHeadless(profile.path(), 60, "--skip-tutorial");
   ASSERT_EQ(first.status, 0) << first.out;
   ASSERT_EQ(NumberAfter(first.out, "level: started at "), 1) << first.out;
   const std::optional<int> won = NumberAfter(first.out, "levels won: ");
@@ -198,7 +198,7 @@ TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
 
 TEST(ServerEndToEnd, TheServersBalanceIsExactlyThePacketsCreditedAndAReturningPlayerSeesIt) {
   testsupport::TempDir profile;
-  const RunResult first = PlayHeadless(profile.path(), 120);
+  const RunResult first = PlayHeadless(profile.path(), 120, "--skip-tutorial");
   ASSERT_EQ(first.status, 0) << first.out;
   const std::optional<Money> money = MoneyOf(first.out);
   ASSERT_TRUE(money.has_value()) << first.out;
@@ -222,7 +222,7 @@ TEST(ServerEndToEnd, TheServersBalanceIsExactlyThePacketsCreditedAndAReturningPl
 // game must neither crash nor stall, never credit a video twice, and end showing the server's balance.
 TEST(FaultSoak, TheGamePlaysThroughServerFaultsAndEndsOnTheServersBalance) {
   testsupport::TempDir profile;
-  const RunResult run = PlayHeadless(profile.path(), 240, "--server-faults 0.15");
+  const RunResult run = PlayHeadless(profile.path(), 240, "--skip-tutorial --server-faults 0.15");
   ASSERT_EQ(run.status, 0) << run.out;
   const std::optional<Money> money = MoneyOf(run.out);
   ASSERT_TRUE(money.has_value()) << run.out;

@@ -87,7 +87,7 @@ class WindowScript : public testing::Test {
     const fs::path file = dir.path() / "script.txt";
     std::ofstream(file) << script;
     const std::string command = "cd '" + dir.path().string() + "' && '" + CANDREL_BINARY + "' --data '" +
-                                CANDREL_SOURCE_DIR + "/data' --seed " + std::to_string(seed) + " " + options +
+                                CANDREL_SOURCE_DIR + "/data' --skip-tutorial --seed " + std::to_string(seed) + " " + options +
                                 " --script '" + file.string() + "' > '" + (dir.path() / "out.txt").string() +
                                 "' 2>&1";
     return std::system(command.c_str());
