@@ -23,7 +23,8 @@ namespace candrel::devserver {
 /// The amounts the server credits, in yuan (exact, whole coupons).
 struct ServerRewards {
   engine::Decimal adReward = engine::Decimal::FromScaled(300, 4);     // per credited video: 0.03
-  engine::Decimal redPacket = engine::Decimal::FromScaled(500, 4);    // server reward type "2": 0.05
+  // Server reward type "2", the tutorial's level-win packet: 0.30, the first payout tier it promises.
+  engine::Decimal redPacket = engine::Decimal::FromScaled(3000, 4);
   engine::Decimal piggyBankMax = engine::Decimal::FromScaled(20, 0);  // bound of type "4": 20
 };
 
