@@ -20,6 +20,7 @@
 #include "framework/views/DialogMgr.h"
 #include "framework/views/LogicTips.h"
 #include "framework/views/PanelMgr.h"
+#include "game/GameMgr.h"
 #include "game/main/PanelMain.h"
 #include "game/sidegames/goldenegg/DialogEgg.h"
 #include "game/sidegames/tasks/DailyQuests.h"
@@ -159,11 +160,31 @@ void HeadlessBot::BeforeFrame() {
   }
   if (engine_.time().time + 1e-9 < nextTap_) return;
   nextTap_ += 0.5;
+  if (PlayTutorial()) return;
   if (OpenTasks() || OpenSideGame()) return;
   if (TapPacket())
     ++packetTaps_;
   else if (TapSomething())
     ++taps_;
+}
+
+bool HeadlessBot::PlayTutorial() {
+  if (!GameMgr::Instance().IsGuide) return false;
+  if (!guideMask_.IsValid()) {
+    engine::Node* guide = engine_.Find("Guide");
+    std::vector<engine::HollowOutMask*> masks;
+    if (guide != nullptr) guide->GetComponentsInChildren(masks, true);
+    if (!masks.empty()) guideMask_ = masks.front();
+  }
+  engine::UiRect hole;
+  const engine::HollowOutMask* mask = guideMask_.Get();
+  if (mask != nullptr && mask->node()->activeInHierarchy() && mask->Hole(hole)) {
+    const engine::Vec2 centre{hole.x + hole.width * 0.5f, hole.y + hole.height * 0.5f};
+    engine_.input().Push({engine::PointerPhase::Down, centre, 0});
+    engine_.input().Push({engine::PointerPhase::Up, centre, 0});
+    ++tutorialTouches_;
+  }
+  return true;
 }
 
 bool HeadlessBot::OpenTasks() {
@@ -276,6 +297,7 @@ std::string HeadlessBot::Summary() const {
   out << "\ndamage dealt: " << damageDealt_ << "\ndamage taken: " << damageTaken_ << "\n";
   out << "packet taps: " << packetTaps_ << "\n" << dialogs_.Summary();
   out << "tasks claimed: " << DailyQuests::Instance().claimsThisRun() << "\n";
+  out << "tutorial: step " << GameMgr::Instance().GuideStep() << " (" << tutorialTouches_ << " touches)\n";
   return out.str();
 }
 

@@ -11,6 +11,7 @@
 #include "app/BotDialogs.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/ui/HollowOutMask.h"
 #include "framework/bus/IMsgReceiver.h"
 #include "framework/bus/MsgDispatcher.h"
 
@@ -57,6 +58,12 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   static constexpr double kSideGameEverySeconds = 30;
   /// Before the board has started: gives the consent when it is asked. False once the board plays.
   bool Loading();
+  /// While the tutorial runs the bot does only what it asks: it touches the hole the tutorial's mask
+  /// leaves (the withdrawal bar, the tile, the meter, the withdraw button) and waits otherwise; the
+  /// dialogs it opens are answered as always. True while the tutorial runs.
+  bool PlayTutorial();
+  engine::Handle<engine::HollowOutMask> guideMask_;
+  int tutorialTouches_ = 0;
   void Tap(int idx);
 
   engine::Engine& engine_;

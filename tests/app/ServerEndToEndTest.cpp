@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devserver/GameServer.h"
 #include "devserver/ServerKeysFile.h"
@@ -25,6 +26,7 @@
 #include "server/records/CommLoginRequest.h"
 #include "server/records/CommLoginResponse.h"
 #include "server/records/UserDataRecords.h"
+#include "server/records/WithDraw.h"
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "server/transport/CommPaths.h"
@@ -132,6 +134,26 @@ class DatabaseReader {
     return user ? user->ID : 0;
   }
 
+  /// The player's payouts as the server lists them, newest first.
+  std::vector<candrel::WithDrawResp> Withdrawals(int userId) {
+    std::optional<std::vector<candrel::WithDrawResp>> list;
+    candrel::WithDrawListRequest request;
+    request.user_id = userId;
+    request.app_id = kReleaseAppId;
+    request.page = 1;
+    request.page_size = 50;
+    client_->POST<candrel::WithDrawListResponse>(
+        CommPaths::URL_WD_LIST, engine::ToJsonText(request),
+        [&](bool, const std::string&, std::optional<candrel::WithDrawListResponse> r) {
+          list.emplace();
+          if (r && r->GetUserWithdrawResp)
+            for (const auto& entry : *r->GetUserWithdrawResp)
+              if (entry) list->push_back(*entry);
+        });
+    RunUntil([&] { return list.has_value(); });
+    return list.value_or(std::vector<candrel::WithDrawResp>{});
+  }
+
   /// The text stored under `key` in the user data, or in the cache table `table` when `cache`.
   std::string Stored(int userId, const std::string& name, bool cache) {
     std::optional<std::string> value;
@@ -194,6 +216,50 @@ TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
   const RunResult second = PlayHeadless(profile.path(), 5);
   ASSERT_EQ(second.status, 0) << second.out;
   EXPECT_EQ(NumberAfter(second.out, "level: started at "), *reached) << second.out;
+}
+
+// A new player, played by the bot as the tutorial's hand shows: the new-player packet (0.1 yuan on
+// the screen only, no server call), the first group, the battle, the level-win packet the server
+// credits (0.30 yuan), and the first payout of 0.30. The server ends with the tutorial done, the
+// payout recorded, and the balance the game shows; a second launch does not walk the player again.
+TEST(ServerEndToEnd, ANewPlayerIsWalkedThroughTheTutorialToTheFirstPayout) {
+  testsupport::TempDir profile;
+  const RunResult first = PlayHeadless(profile.path(), 60);
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_NE(first.out.find("tutorial: step 13 ("), std::string::npos) << first.out;
+  EXPECT_EQ(NumberAfter(first.out, "payouts: "), 1) << first.out;
+  EXPECT_GE(NumberAfter(first.out, ", now ").value_or(0), 2) << "the board moved on past level 1\n"
+                                                             << first.out;
+  const std::optional<Money> money = MoneyOf(first.out);
+  ASSERT_TRUE(money.has_value()) << first.out;
+  EXPECT_EQ(money->shown, money->server) << first.out;
+  const engine::Decimal tier = engine::Decimal::FromScaled(30, 2);
+  // The tutorial's packet, and 0.03 yuan a credited video after it.
+  EXPECT_EQ(money->earned, tier + engine::Decimal::FromScaled(300, 4) * engine::Decimal(money->videos))
+      << first.out;
+  EXPECT_EQ(money->server, money->earned - tier) << "the payout left the balance\n" << first.out;
+  // Shown as credited: the new player's 1000 coupons, which the server never holds, and the rest.
+  EXPECT_EQ(money->credited, money->earned * kCouponsPerYuan + engine::Decimal(1000)) << first.out;
+
+  {
+    DatabaseReader reader(profile.path() / "server.sqlite3");
+    const int userId = reader.LoginUserId();
+    ASSERT_GT(userId, 0);
+    candrel::UserNetInfo info;
+    std::string error;
+    ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "user_info", false), info, error)) << error;
+    EXPECT_EQ(info.guideStep, 13);
+    const std::vector<candrel::WithDrawResp> payouts = reader.Withdrawals(userId);
+    ASSERT_EQ(payouts.size(), 1u);
+    EXPECT_EQ(payouts[0].withdraw_value, tier);
+    EXPECT_EQ(payouts[0].uid, userId);
+  }
+
+  const RunResult second = PlayHeadless(profile.path(), 5);
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_NE(second.out.find("tutorial: step 13 (0 touches)"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("新人奖励=0"), std::string::npos) << "no second new-player packet\n"
+                                                              << second.out;
 }
 
 TEST(ServerEndToEnd, TheServersBalanceIsExactlyThePacketsCreditedAndAReturningPlayerSeesIt) {
