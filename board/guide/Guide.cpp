@@ -12,6 +12,7 @@
 // whose Button stands for the board's tile. HideGuide drops every listener of both.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "board/scene/GameScene.h"
@@ -55,6 +56,9 @@ constexpr float kTipsGapBelow = 170;
 constexpr float kTipsGapAbove = 40;
 /// The least distance between a tip panel and the screen's edge.
 constexpr float kScreenMargin = 16;
+/// The hand presses in and out while a step is shown: its scale at the pressed end, and seconds per press.
+constexpr float kHandPressedScale = 0.88f;
+constexpr float kHandPressSeconds = 0.45f;
 
 constexpr const char* kPrizeText = "获得新人奖励，点击领取";
 constexpr const char* kToolbarTextA = "集满0.3元进度条就可以\n立即提现到微信钱包";
@@ -139,7 +143,8 @@ void Guide::LateUpdate() {
 }
 
 std::string Guide::VoiceName(int step, bool isABTest) {
-  std::string name = std::string(kVoicePrefix) + std::to_string(step);
+  std::string name =
+      std::string(SoundConst::PATH_SOUND_NEWBIE) + std::string(kVoiceName) + std::to_string(step);
   const bool grouped = step == GUIDE_WITHDRAW_TOOLBAR || step == GUIDE_PASS_GET_PRIZE ||
                        step == GUIDE_WITHDRAW_TOOLBAR_FULL || step == GUIDE_WITHDRAW_BUTTON;
   if (grouped && !isABTest) name += kVoiceSuffixB;
@@ -268,6 +273,9 @@ void Guide::ShowGuide(const ParamList& args) {
 }
 
 void Guide::HideGuide(const ParamList& args) {
+  if (handPulse_.IsActive()) handPulse_.Kill();
+  handPulse_ = {};
+  if (Hand != nullptr) Hand->node()->SetLocalScale(engine::Vec3::One());
   Hide(Hand);
   for (engine::Node* tips : {WithdrawTips, RedpackTips, ToolbarTips, BlockTips, EnergyTips}) Hide(tips);
   for (engine::RectTransform* target : {BlockTarget1, BlockTarget2, BlockTarget3}) {
@@ -331,6 +339,12 @@ void Guide::HandAt(engine::Vec2 canvasPoint) {
   if (Hand == nullptr) return;
   Hand->node()->SetActive(true);
   Hand->SetCanvasPosition(canvasPoint);
+  // The scale is about the pivot, the fingertip, which stays on the target.
+  if (handPulse_.IsActive()) handPulse_.Kill();
+  Hand->node()->SetLocalScale(engine::Vec3::One());
+  handPulse_ = engine::DOScale(Hand->node(), kHandPressedScale, kHandPressSeconds)
+                   .SetEase(engine::Ease::InOutSine)
+                   .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void Guide::ShowTips(engine::Node* tips, const char* text, engine::Vec2 canvasPoint) {

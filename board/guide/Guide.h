@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/time/Tween.h"
 #include "framework/bus/MsgDispatcher.h"
 
 namespace engine {
@@ -49,7 +50,8 @@ class Guide : public engine::Component, public MsgAutoCancel {
   /// The energy meter's node, below the scene's root canvas.
   static constexpr std::string_view kSceneCanvas = "Canvas";
   static constexpr std::string_view kEnergyBar = "EnergyBar";
-  static constexpr std::string_view kVoicePrefix = "Sound/Newbie/newbie_vo_";
+  /// A step's voice is this name and the step's number, in the tutorial's sound folder.
+  static constexpr std::string_view kVoiceName = "newbie_vo_";
   /// Added to the voice of steps 3, 10, 11 and 12 for players outside test group A.
   static constexpr std::string_view kVoiceSuffixB = "_B";
 
@@ -108,7 +110,8 @@ class Guide : public engine::Component, public MsgAutoCancel {
   void Finish();
   engine::Button* MaskButton() const;
 
-  std::string redpackOwnText_;  // RedpackTips' text in the skin: step 1 shows it
+  std::string redpackOwnText_;
+  engine::TweenRef handPulse_;  // RedpackTips' text in the skin: step 1 shows it
   engine::Handle<engine::RectTransform> maskTarget_;
   int shownStep_ = GUIDE_UNKOWN;
 };

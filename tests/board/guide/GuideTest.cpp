@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -269,6 +270,22 @@ TEST_F(GuideTest, EachVoiceStopsTheOneBeforeIt) {
   EXPECT_EQ(Voices().back(), "Sound/Newbie/newbie_vo_2");
   ASSERT_TRUE(guide_->SoundCtrl);
   EXPECT_TRUE(guide_->SoundCtrl->audioSource()->isPlaying());
+}
+
+TEST_F(GuideTest, TheHandPressesOnTheSpotWhileShownAndRestsWhenHidden) {
+  Show(12, target_);
+  const Vec2 tip = HandPoint();
+  float smallest = 1;
+  for (int i = 0; i < 60; ++i) {
+    world_->Step(1.0f / 60);
+    smallest = std::min(smallest, guide_->Hand->node()->localScale().x);
+    ExpectNear(HandPoint(), tip, "the fingertip leaves the target");
+  }
+  EXPECT_LT(smallest, 0.9f);
+  EXPECT_GE(smallest, 0.88f - 1e-4f);
+  Hide(12);
+  world_->RunFor(0.5);
+  EXPECT_FLOAT_EQ(guide_->Hand->node()->localScale().x, 1.0f);
 }
 
 TEST_F(GuideTest, HidingAHigherStepRaisesGuideStepOnceAndReportsIt) {
