@@ -2,19 +2,25 @@
 
 // The gallery drives the dialog manager exactly as the game does: ShowDialog by name, the engine
 // ticked in fixed steps, HideDialog. The show styles are played on an open dialog by changing its
-// style and showing it again, which re-animates it in place.
+// style and showing it again, which re-animates it in place. The tutorial's steps are asked for by
+// the screens that ask for them in the game (the packet dialogs, the main screen's balance refresh,
+// the withdrawal dialog) or, for the board's steps, by their message, at the tutorial step before.
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
+#include "board/guide/Guide.h"
 #include "economy/DataManager.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Decimal.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HollowOutMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/bus/MsgDispatcher.h"
+#include "framework/bus/MsgNameDefine.h"
 #include "framework/views/DialogBase.h"
 #include "framework/views/DialogMgr.h"
 #include "framework/views/DialogShowStyle.h"
@@ -161,6 +167,107 @@ struct Gallery {
     game.SetGuideStep(step);
   }
 
+  /// Checks the tutorial's overlay for `step`: shown, one tip on the screen, and the hand's fingertip
+  /// on `target` (and inside the hole when the step has one).
+  void CheckGuide(const Guide& guide, int step, const engine::UiRect& target) {
+    const std::string label = "tutorial step " + std::to_string(step);
+    if (guide.Group == nullptr || !guide.Group->activeInHierarchy()) {
+      Fail(label + ": the overlay is not shown");
+      return;
+    }
+    const engine::UiRect screen{0, 0, static_cast<float>(engine.device().ScreenWidth()),
+                                static_cast<float>(engine.device().ScreenHeight())};
+    int shown = 0;
+    for (const engine::Node* tips :
+         {guide.WithdrawTips, guide.RedpackTips, guide.ToolbarTips, guide.BlockTips, guide.EnergyTips}) {
+      if (tips == nullptr || !tips->activeInHierarchy()) continue;
+      ++shown;
+      const auto* rect = tips->GetComponent<engine::RectTransform>();
+      const engine::UiRect r = rect != nullptr ? rect->Rect() : engine::UiRect{};
+      if (r.x < screen.x || r.y < screen.y || r.xMax() > screen.xMax() || r.yMax() > screen.yMax())
+        Fail(label + ": " + tips->name() + " leaves the screen");
+      if (r.Contains(target.center())) Fail(label + ": " + tips->name() + " covers the highlighted element");
+    }
+    if (shown != 1) Fail(label + ": " + std::to_string(shown) + " tips on the screen");
+    if (guide.Hand == nullptr || !guide.Hand->node()->activeInHierarchy()) {
+      Fail(label + ": no hand");
+      return;
+    }
+    const engine::Vec2 tip = guide.Hand->canvasPosition();
+    if (!target.Contains(tip)) Fail(label + ": the hand does not point at the highlighted element");
+    engine::UiRect hole;
+    if (guide.Mask != nullptr && guide.Mask->node()->activeInHierarchy() &&
+        (!guide.Mask->Hole(hole) || !hole.Contains(tip)))
+      Fail(label + ": the highlight is not where the hand points");
+  }
+
+  static engine::UiRect RectOf(const engine::Node* node) {
+    const auto* rect = node != nullptr ? node->GetComponent<engine::RectTransform>() : nullptr;
+    return rect != nullptr ? rect->Rect() : engine::UiRect{};
+  }
+
+  /// Each tutorial step over its real element, shown the way the game asks for it.
+  void ShowGuideSteps() {
+    Guide* guide = engine.FindObjectOfType<Guide>(true);
+    if (guide == nullptr) {
+      Fail("the scene has no tutorial overlay");
+      return;
+    }
+    GameMgr& game = GameMgr::Instance();
+    const bool wasGuide = game.IsGuide;
+    const int wasStep = game.GuideStep();
+    const auto shot = [&](int step, const engine::UiRect& target) {
+      CheckGuide(*guide, step, target);
+      Shot("Guide-step-" + std::to_string(step) + ".png");
+      out << "tutorial step " << step << ": shown\n";
+    };
+    const auto overDialog = [&](int before, int step, DialogName name, ViewArgs args, const char* button) {
+      game.SetGuideStep(before);
+      game.IsGuide = true;
+      DialogBase* dialog = DialogMgr::Instance().ShowDialog(name, std::move(args));
+      if (dialog == nullptr) {
+        Fail("tutorial step " + std::to_string(step) + ": " + std::string(NameOf(name)) + " does not open");
+        return;
+      }
+      engine::Handle<DialogBase> handle(dialog);
+      const float seconds = dialog->OpenDuration;
+      Advance(seconds + 0.6);
+      if (handle) shot(step, RectOf(handle->skin->Find(button)));
+      DialogMgr::Instance().HideDialog(name);
+      MsgDispatcher::SendMsg("Gallery", MsgNameDefine::MSG_GUIDE_HIDE);
+      Advance(seconds + 0.1);
+    };
+    const auto overMain = [&](int before, int step) {
+      game.SetGuideStep(before);
+      game.IsGuide = true;
+      MsgDispatcher::SendMsg("Gallery", MsgNameDefine::MSG_REFRESH_HOME_MONEY);
+      Advance(1.1);  // the tier bar's fill
+      const engine::Node* entry = engine.Find("WithDraw");
+      shot(step, RectOf(entry));
+      MsgDispatcher::SendMsg("Gallery", MsgNameDefine::MSG_GUIDE_HIDE);
+    };
+    const auto byMessage = [&](int before, int step, const engine::RectTransform* target) {
+      game.SetGuideStep(before);
+      game.IsGuide = true;
+      MsgDispatcher::SendMsg("Gallery", MsgNameDefine::MSG_GUIDE_SHOW, {step});
+      Advance(0.5);
+      shot(step, target != nullptr ? target->Rect() : engine::UiRect{});
+      MsgDispatcher::SendMsg("Gallery", MsgNameDefine::MSG_GUIDE_HIDE);
+    };
+    overDialog(Guide::GUIDE_UNKOWN, Guide::GUIDE_NEW_USER_REDPACK, DialogName::DialogRed,
+               {RewardLocation::新人奖励}, "Red_Bg/Btn_Open");
+    overDialog(Guide::GUIDE_NEW_USER_REDPACK, Guide::GUIDE_NEW_GET_PRIZE, DialogName::DialogGetPrize,
+               {engine::Decimal::FromScaled(1000, 0), RewardLocation::新人奖励, false}, "Bg/Btn_GetPrize");
+    overMain(Guide::GUIDE_NEW_GET_PRIZE, Guide::GUIDE_WITHDRAW_TOOLBAR);
+    byMessage(Guide::GUIDE_WITHDRAW_TOOLBAR, Guide::GUIDE_MATCH_TIPS_1, guide->BlockTarget1);
+    byMessage(Guide::GUIDE_MATCH_TIPS_1, Guide::GUIDE_MATCH_ENERGY_FULL, guide->EnergyTarget);
+    overMain(Guide::GUIDE_PASS_GET_PRIZE, Guide::GUIDE_WITHDRAW_TOOLBAR_FULL);
+    overDialog(Guide::GUIDE_WITHDRAW_TOOLBAR_FULL, Guide::GUIDE_WITHDRAW_BUTTON, DialogName::DialogWithDraw,
+               {}, "Bg/Btn_WithDraw");
+    game.IsGuide = wasGuide;
+    game.SetGuideStep(wasStep);
+  }
+
   void ShowStyle(DialogShowStyle style) {
     DialogMgr& mgr = DialogMgr::Instance();
     const std::string label =
@@ -218,6 +325,7 @@ int RunGallery(engine::Engine& engine, float step, const GalleryHooks& hooks, st
     g.ShowSkin(*parsed);
   }
   g.ShowRewardDialogs();
+  g.ShowGuideSteps();
   for (int s = 0; s < kDialogShowStyleCount; ++s) g.ShowStyle(static_cast<DialogShowStyle>(s));
   g.out << "gallery: " << names.size() << " skins, " << kDialogShowStyleCount << " show styles, "
         << g.failures << " failed checks\n";

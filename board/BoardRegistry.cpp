@@ -2,6 +2,7 @@
 
 #include "board/boosters/Booster.h"
 #include "board/energy/EnergyMgr.h"
+#include "board/guide/Guide.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/GamePools.h"
 #include "board/tiles/ObjectPool.h"
@@ -12,6 +13,7 @@ namespace candrel {
 
 void RegisterBoardComponents(engine::ComponentRegistry& registry) {
   registry.Register<GameScene>();
+  registry.Register<Guide>();
   registry.Register<GamePools>();
   registry.Register<ObjectPool>();
   registry.Register<PooledObject>();

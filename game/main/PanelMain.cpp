@@ -72,10 +72,12 @@ void SetBadge(engine::Node* tip, engine::Text* label, int count) {
   if (tip != nullptr) tip->SetActive(count > 0);
 }
 
-/// `node`'s rect in canvas space (empty without a rect transform): the tutorial's highlight.
-engine::UiRect CanvasRectOf(const engine::Node* node) {
-  const auto* rect = node != nullptr ? node->GetComponent<engine::RectTransform>() : nullptr;
-  return rect != nullptr ? rect->Rect() : engine::UiRect{};
+/// The tutorial's highlight on the withdrawal entry: the withdraw button inside the `WithDraw` node,
+/// so that the tutorial's hand, placed at the highlight's parent, sits on the entry itself. Null
+/// without the button (the tutorial then shows its tip alone).
+engine::RectTransform* GuideTargetOf(const engine::Node* withDraw) {
+  const engine::Node* button = withDraw != nullptr ? withDraw->Find("Btn_WithDraw") : nullptr;
+  return button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
 }
 
 /// Design pixels per world unit of the main camera (0 without one).
@@ -257,9 +259,9 @@ void PanelMain::RefreshHomeMoney(const ParamList&) {
   }
   const int step = GameMgr::Instance().GuideStep();
   if (GameMgr::Instance().IsGuide && step == kGuideWithdrawIntro)
-    MsgDispatcher::SendMsg(this, msg::MSG_GUIDE_SHOW, {kGuideWithdrawIntro + 1, CanvasRectOf(WithDraw)});
+    MsgDispatcher::SendMsg(this, msg::MSG_GUIDE_SHOW, {kGuideWithdrawIntro + 1, GuideTargetOf(WithDraw)});
   if (GameMgr::Instance().IsGuide && step == kGuideWithdrawBar)
-    MsgDispatcher::SendMsg(this, msg::MSG_GUIDE_SHOW, {kGuideWithdrawBar + 1, CanvasRectOf(WithDraw)});
+    MsgDispatcher::SendMsg(this, msg::MSG_GUIDE_SHOW, {kGuideWithdrawBar + 1, GuideTargetOf(WithDraw)});
 }
 
 void PanelMain::RefreshHomeNum(const ParamList& args) {

@@ -142,4 +142,8 @@ Image EggHalo();
 Image EggGlow();
 Image EggPrizeLook(int pool);
 
+// The tutorial overlay: the pointing hand (fingertip at (0.3, 0.04) of the picture) and the tip panel.
+Image GuideHand();
+Image GuideTipsPanel();
+
 }  // namespace candrel::artgen

@@ -117,6 +117,8 @@ std::vector<SpriteAsset> SpriteCatalogue() {
   add("Sprites/Effects/energy_done", EnergyDone);
   add("Sprites/Effects/light", Light);
   add("Sprites/Effects/hint_hand", HintHand);
+  add("Sprites/Guide/hand", GuideHand);
+  add("Sprites/Guide/tips_panel", GuideTipsPanel);
   add("Sprites/Effects/booster_spawn", BoosterSpawn);
 
   add("Sprites/Actors/Hero", Hero);

@@ -222,13 +222,48 @@ TEST_F(PanelMainTest, TheTutorialsWithdrawTapMovesTheTutorialOn) {
   EXPECT_EQ(std::any_cast<int>(watch.seen[0].second[0]), 3);
   EXPECT_EQ(std::any_cast<int>(watch.seen[1].second[0]), 4);
   EXPECT_FALSE(Asked(DialogName::DialogWithDraw));
+  // The tutorial overlay has taken step 3 as done.
+  EXPECT_EQ(game.GuideStep(), 3);
   watch.seen.clear();
   game.SetGuideStep(10);
   panel.OnClick(Button(panel, "Btn_WithDraw"));
-  ASSERT_EQ(watch.seen.size(), 1u);
+  ASSERT_GE(watch.seen.size(), 1u);
+  EXPECT_EQ(watch.seen[0].first, msg::MSG_GUIDE_HIDE);
   EXPECT_EQ(std::any_cast<int>(watch.seen[0].second[0]), 11);
+  EXPECT_EQ(watch.Count(msg::MSG_GUIDE_HIDE), 1);
+  EXPECT_EQ(game.GuideStep(), 11);
   EXPECT_TRUE(Asked(DialogName::DialogWithDraw));
   game.IsGuide = false;
+}
+
+TEST_F(PanelMainTest, TheBalanceRefreshPointsTheTutorialAtTheWithdrawEntry) {
+  PanelMain& panel = Show();
+  candrel::GameMgr& game = candrel::GameMgr::Instance();
+  game.IsGuide = true;
+  Watch watch({msg::MSG_GUIDE_SHOW});
+  engine::Node* button = panel.WithDraw->Find("Btn_WithDraw");
+  ASSERT_NE(button, nullptr);
+  for (const int step : {2, 10}) {
+    watch.seen.clear();
+    game.SetGuideStep(step);
+    candrel::MsgDispatcher::SendMsg(nullptr, msg::MSG_REFRESH_HOME_MONEY);
+    ASSERT_EQ(watch.Count(msg::MSG_GUIDE_SHOW), 1) << step;
+    const candrel::ParamList& args = watch.seen[0].second;
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(std::any_cast<int>(args[0]), step + 1);
+    // The button inside the entry, so that the hand placed at its parent sits on the entry.
+    auto* const* target = std::any_cast<engine::RectTransform*>(&args[1]);
+    ASSERT_NE(target, nullptr) << "the target is no RectTransform";
+    EXPECT_EQ(*target, button->GetComponent<engine::RectTransform>());
+    EXPECT_EQ((*target)->node()->parent(), panel.WithDraw);
+  }
+  // Outside those steps the refresh asks for nothing.
+  watch.seen.clear();
+  game.SetGuideStep(4);
+  candrel::MsgDispatcher::SendMsg(nullptr, msg::MSG_REFRESH_HOME_MONEY);
+  EXPECT_EQ(watch.Count(msg::MSG_GUIDE_SHOW), 0);
+  game.IsGuide = false;
+  game.SetGuideStep(13);
 }
 
 TEST_F(PanelMainTest, BadgesFollowTheDailyRecordAndSingleLocations) {
