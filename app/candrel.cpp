@@ -39,6 +39,7 @@
 #include "board/boosters/Booster.h"
 #include "board/dressing/BgManager.h"
 #include "board/dressing/BlockBoardLock.h"
+#include "board/guide/Guide.h"
 #include "board/model/Level.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
@@ -54,6 +55,7 @@
 #include "engine/scene2d/SpriteRenderer.h"
 #include "engine/standins/FakeDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HollowOutMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -522,6 +524,28 @@ std::string UiFacts(const platform::SdlWindow& window) {
   return out.str();
 }
 
+/// The tutorial as a frame's sidecar reports it: the step reached, the step on show (0 for none), the
+/// hole its mask leaves and its hand's rect, in window pixels (null when not shown).
+std::string GuideFacts(const platform::SdlWindow& window) {
+  const auto* guide = engine::Engine::Current()->FindObjectOfType<candrel::Guide>(true);
+  std::string hole = "null";
+  engine::UiRect r;
+  if (guide != nullptr && guide->Mask != nullptr && guide->Mask->node()->activeInHierarchy() &&
+      guide->Mask->Hole(r)) {
+    const engine::Vec2 a = window.ToWindowPixels({r.x, r.yMax()}), b = window.ToWindowPixels({r.xMax(), r.y});
+    std::ostringstream out;
+    out << "[" << a.x << ", " << a.y << ", " << b.x << ", " << b.y << "]";
+    hole = out.str();
+  }
+  std::ostringstream out;
+  out << "{\"step\": " << candrel::GameMgr::Instance().GuideStep()
+      << ", \"shown\": " << (guide != nullptr ? guide->shownStep() : 0) << ", \"hole\": " << hole
+      << ", \"hand\": "
+      << WindowRect(window, guide != nullptr && guide->Hand != nullptr ? guide->Hand->node() : nullptr)
+      << "}";
+  return out.str();
+}
+
 bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, const std::string& file) {
   if (!window.SaveScreenshot(file)) return false;
   std::ofstream out(file + ".json");
@@ -537,7 +561,7 @@ bool SaveFrame(platform::SdlWindow& window, const candrel::GameScene& scene, con
         << ", \"boosterType\": " << (booster != nullptr ? static_cast<int>(booster->type) : -1) << "}";
   }
   out << "], " << BoardFacts(window, scene) << ", \"battle\": " << BattleFacts(window)
-      << ", \"ui\": " << UiFacts(window) << "}\n";
+      << ", \"ui\": " << UiFacts(window) << ", \"guide\": " << GuideFacts(window) << "}\n";
   return static_cast<bool>(out);
 }
 

@@ -272,6 +272,10 @@ void Guide::ShowGuide(const ParamList& args) {
   PlayVoice(step);
 }
 
+int Guide::shownStep() const {
+  return Group != nullptr && Group->activeInHierarchy() ? shownStep_ : GUIDE_UNKOWN;
+}
+
 void Guide::HideGuide(const ParamList& args) {
   if (handPulse_.IsActive()) handPulse_.Kill();
   handPulse_ = {};

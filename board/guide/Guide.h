@@ -77,6 +77,9 @@ class Guide : public engine::Component, public MsgAutoCancel {
   /// is reported to analytics).
   void HideGuide(const ParamList& args);
 
+  /// The step on show, or GUIDE_UNKOWN while the overlay is hidden.
+  int shownStep() const;
+
   /// The voice of `step` for the player's test group.
   static std::string VoiceName(int step, bool isABTest);
   /// The text `tips` shows now (empty without a text child).
