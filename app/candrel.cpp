@@ -525,7 +525,7 @@ std::string UiFacts(const platform::SdlWindow& window) {
 }
 
 /// The tutorial as a frame's sidecar reports it: the step reached, the step on show (0 for none), the
-/// hole its mask leaves and its hand's rect, in window pixels (null when not shown).
+/// hole its mask leaves, its hand's rect and its tip panel's, in window pixels (null when not shown).
 std::string GuideFacts(const platform::SdlWindow& window) {
   const auto* guide = engine::Engine::Current()->FindObjectOfType<candrel::Guide>(true);
   std::string hole = "null";
@@ -541,8 +541,13 @@ std::string GuideFacts(const platform::SdlWindow& window) {
   out << "{\"step\": " << candrel::GameMgr::Instance().GuideStep()
       << ", \"shown\": " << (guide != nullptr ? guide->shownStep() : 0) << ", \"hole\": " << hole
       << ", \"hand\": "
-      << WindowRect(window, guide != nullptr && guide->Hand != nullptr ? guide->Hand->node() : nullptr)
-      << "}";
+      << WindowRect(window, guide != nullptr && guide->Hand != nullptr ? guide->Hand->node() : nullptr);
+  const engine::Node* tip = nullptr;
+  if (guide != nullptr)
+    for (const engine::Node* t :
+         {guide->WithdrawTips, guide->RedpackTips, guide->ToolbarTips, guide->BlockTips, guide->EnergyTips})
+      if (t != nullptr && t->activeInHierarchy()) tip = t;
+  out << ", \"tip\": " << WindowRect(window, tip) << "}";
   return out.str();
 }
 
