@@ -1,12 +1,18 @@
 // A thin RAII layer over SQLite's C interface: a Statement prepares once, binds by position and
-// steps; nothing outside this file sees SQLite. Values from requests only ever reach SQL through
-// sqlite3_bind_*. Schema steps are numbered: version N's step runs when the database is at N - 1,
-// inside one transaction together with the user_version update, so a crash leaves the old version.
+// steps; nothing outside this file sees SQLite. A finished statement is reset and kept, per connection
+// and SQL text, for the next Statement of the same text (every call looks its user up, so parsing the
+// same SQL again would be most of a call's work); Close finalizes the kept ones. Values from requests only
+// ever reach SQL through sqlite3_bind_*. Schema steps are numbered: version N's step runs when the database
+// is at N - 1, inside one transaction together with the user_version update, so a crash leaves the old
+// version.
 
 #include "devserver/Storage.h"
 
 #include <sqlite3.h>
 
+#include <map>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -17,14 +23,68 @@ namespace {
 
 using Value = std::variant<std::int64_t, std::string>;
 
+// Finished statements by connection and SQL text, ready to be bound again. Each Storage is used
+// under its owner's lock, but several may run at once, hence the mutex.
+class KeptStatements {
+ public:
+  static KeptStatements& Instance() {
+    static KeptStatements kept;
+    return kept;
+  }
+  /// A kept statement of `sql` on `db`, taken out of the store; null when there is none.
+  sqlite3_stmt* Take(sqlite3* db, std::string_view sql) {
+    std::lock_guard lock(mutex_);
+    const auto connection = kept_.find(db);
+    if (connection == kept_.end()) return nullptr;
+    const auto it = connection->second.find(sql);
+    if (it == connection->second.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    connection->second.erase(it);
+    return stmt;
+  }
+  /// Keeps a reset statement of `sql`, or finalizes it when one of that text is kept already or the
+  /// connection keeps many (the texts are this file's own, a bounded few).
+  void Put(sqlite3* db, std::string sql, sqlite3_stmt* stmt) {
+    constexpr std::size_t kMostPerConnection = 64;
+    std::unique_lock lock(mutex_);
+    auto& texts = kept_[db];
+    if (texts.size() < kMostPerConnection && texts.emplace(std::move(sql), stmt).second) return;
+    lock.unlock();
+    sqlite3_finalize(stmt);
+  }
+  /// Finalizes every statement kept for `db` (before it closes).
+  void Drop(sqlite3* db) {
+    std::map<std::string, sqlite3_stmt*, std::less<>> texts;
+    {
+      std::lock_guard lock(mutex_);
+      const auto connection = kept_.find(db);
+      if (connection == kept_.end()) return;
+      texts = std::move(connection->second);
+      kept_.erase(connection);
+    }
+    for (const auto& [sql, stmt] : texts) sqlite3_finalize(stmt);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<sqlite3*, std::map<std::string, sqlite3_stmt*, std::less<>>> kept_;
+};
+
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+  Statement(sqlite3* db, std::string_view sql) : db_(db), sql_(sql) {
+    if ((stmt_ = KeptStatements::Instance().Take(db, sql)) != nullptr) return;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                           nullptr) != SQLITE_OK) {
       error_ = sqlite3_errmsg(db);
     }
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() {
+    if (stmt_ == nullptr) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    KeptStatements::Instance().Put(db_, std::move(sql_), stmt_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -82,6 +142,7 @@ class Statement {
   }
 
   sqlite3* db_;
+  std::string sql_;
   sqlite3_stmt* stmt_ = nullptr;
   std::string error_;
 };
@@ -332,7 +393,10 @@ bool Storage::Open(const std::string& path, std::string& error) {
 }
 
 void Storage::Close() {
-  if (db_ != nullptr) sqlite3_close(db_);
+  if (db_ != nullptr) {
+    KeptStatements::Instance().Drop(db_);
+    sqlite3_close(db_);
+  }
   db_ = nullptr;
 }
 

@@ -140,6 +140,11 @@ void Engine::RunUpdates(bool late) {
     startBatch_.clear();
   }
   ++updating_;
+  const bool outerLate = late && !latePass_;
+  if (outerLate) {
+    lateScreen_ = ScreenSize();
+    latePass_ = true;
+  }
   const size_t count = live_.size();  // components that go live during the walk wait a frame
   for (size_t i = 0; i < count; ++i) {
     Component* c = live_[i];
@@ -151,6 +156,7 @@ void Engine::RunUpdates(bool late) {
       Guarded(c, "Update", [c] { c->Update(); });
     }
   }
+  if (outerLate) latePass_ = false;
   --updating_;
 }
 

@@ -86,6 +86,13 @@ class Engine {
   ComponentRegistry& components() { return components_; }
   Resources& resources() { return *resources_; }
   IDevice& device() { return *device_; }
+  /// The device's screen size in pixels. While the LateUpdate pass runs it is the size read once as
+  /// the pass began (every rect transform lays itself out then, and the screen cannot change within
+  /// a pass); at any other time it is read from the device.
+  Vec2 ScreenSize() const {
+    if (latePass_) return lateScreen_;
+    return {static_cast<float>(device_->ScreenWidth()), static_cast<float>(device_->ScreenHeight())};
+  }
   IAudioBackend& audio() { return *audio_; }
   INativeBridge& nativeBridge() { return *nativeBridge_; }
   IAnalyticsSdk& analytics() { return *analytics_; }
@@ -200,6 +207,8 @@ class Engine {
   std::vector<Handle<Component>> condemnedComponents_;
   int tearingDown_ = 0;
   int updating_ = 0;
+  bool latePass_ = false;  // the LateUpdate pass is running: ScreenSize answers lateScreen_
+  Vec2 lateScreen_;
   Engine* previous_ = nullptr;
 };
 

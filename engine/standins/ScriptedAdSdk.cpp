@@ -1,10 +1,59 @@
 #include "engine/standins/ScriptedAdSdk.h"
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <utility>
 
 namespace engine {
+
+// One thread that runs one job at a time for a caller that waits for it. A job that asks for another
+// (a listener that loads again from its callback) runs that one at once: it is already on the thread.
+class ScriptedAdSdk::CallThread {
+ public:
+  CallThread() : thread_([this] { Serve(); }) {}
+  ~CallThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  void Run(const std::function<void()>& job) {
+    if (std::this_thread::get_id() == thread_.get_id()) return job();
+    std::unique_lock lock(mutex_);
+    job_ = &job;
+    wake_.notify_all();
+    done_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || job_ != nullptr; });
+      if (job_ == nullptr) return;
+      const std::function<void()>* job = job_;
+      lock.unlock();
+      (*job)();
+      lock.lock();
+      job_ = nullptr;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* job_ = nullptr;  // the caller's, while it waits
+  bool stopping_ = false;
+  std::thread thread_;  // last: starts after everything it reads
+};
+
+ScriptedAdSdk::ScriptedAdSdk() = default;
+ScriptedAdSdk::~ScriptedAdSdk() = default;
 
 void ScriptedAdSdk::SetListener(const std::string& placementId, std::shared_ptr<IAdListener> listener) {
   listeners_[placementId] = std::move(listener);
@@ -15,7 +64,8 @@ void ScriptedAdSdk::Call(const std::string& placementId, const std::function<voi
   if (found == listeners_.end() || !found->second) return;
   IAdListener& listener = *found->second;
   if (!callFromOwnThread) return call(listener);
-  std::thread([&] { call(listener); }).join();
+  if (!thread_) thread_ = std::make_unique<CallThread>();
+  thread_->Run([&] { call(listener); });
 }
 
 AdImpression ScriptedAdSdk::ImpressionOf(const std::string& placementId) const {

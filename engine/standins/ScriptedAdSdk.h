@@ -1,9 +1,10 @@
 #pragma once
 // The advert service of headless runs and tests. What each load and each show does comes from a
 // script (by default every load fills and every video is watched to its end); a step can be held and
-// answered later by hand, so a test can fail or delay any step. Each callback is made from a thread
-// of its own, joined before the call that caused it returns: the listener sees a foreign thread, as
-// with a real service, yet the order of events stays exactly the script's.
+// answered later by hand, so a test can fail or delay any step. Each callback is made on the
+// service's own thread (one, started with the first callback and kept), and the call that caused it
+// waits until it has run: the listener sees a foreign thread, as with a real service, yet the order
+// of events stays exactly the script's.
 
 #include <deque>
 #include <functional>
@@ -18,6 +19,11 @@ namespace engine {
 
 class ScriptedAdSdk : public IAdSdk {
  public:
+  ScriptedAdSdk();
+  ~ScriptedAdSdk() override;
+  ScriptedAdSdk(const ScriptedAdSdk&) = delete;
+  ScriptedAdSdk& operator=(const ScriptedAdSdk&) = delete;
+
   struct LoadResult {
     bool filled = true;
     std::string code = "4001";  // the failure's code and message when not filled
@@ -77,6 +83,7 @@ class ScriptedAdSdk : public IAdSdk {
   void SetReady(const std::string& placementId, bool ready);
 
  private:
+  class CallThread;
   void Call(const std::string& placementId, const std::function<void(IAdListener&)>& call);
   AdImpression ImpressionOf(const std::string& placementId) const;
 
@@ -84,6 +91,7 @@ class ScriptedAdSdk : public IAdSdk {
   std::map<std::string, std::deque<LoadCall>> held_;
   std::map<std::string, bool> ready_;
   std::map<std::string, std::string> userData_;  // the last load's "UserExtraData", by placement
+  std::unique_ptr<CallThread> thread_;           // the callbacks' thread, once one was made
 };
 
 }  // namespace engine

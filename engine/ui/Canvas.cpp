@@ -26,8 +26,8 @@ bool Canvas::Configure(const JsonValue& s, std::string& error) {
 void Canvas::LateUpdate() {
   if (node()->GetComponent<RectTransform>() != nullptr || !isRootCanvas()) return;
   const Vec3 p = node()->localPosition();
-  const float x = static_cast<float>(engine().device().ScreenWidth()) / 2;
-  const float y = static_cast<float>(engine().device().ScreenHeight()) / 2;
+  const Vec2 screen = engine().ScreenSize();
+  const float x = screen.x / 2, y = screen.y / 2;
   if (p.x != x || p.y != y) node()->SetLocalPosition({x, y, p.z});
 }
 

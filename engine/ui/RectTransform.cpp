@@ -11,8 +11,7 @@ namespace engine {
 namespace {
 
 Vec2 ScreenSize(const Node& node) {
-  IDevice& device = node.engine().device();
-  return {static_cast<float>(device.ScreenWidth()), static_cast<float>(device.ScreenHeight())};
+  return node.engine().ScreenSize();
 }
 
 // The pivot's place in the parent's space: the anchors' reference point plus the anchored position.
