@@ -134,6 +134,14 @@ class DatabaseReader {
     return user ? user->ID : 0;
   }
 
+  /// The player's user record as the server stores it.
+  candrel::UserNetInfo UserInfo(int userId) {
+    candrel::UserNetInfo info;
+    std::string error;
+    EXPECT_TRUE(engine::FromJsonText(Stored(userId, "user_info", false), info, error)) << error;
+    return info;
+  }
+
   /// The player's payouts as the server lists them, newest first.
   std::vector<candrel::WithDrawResp> Withdrawals(int userId) {
     std::optional<std::vector<candrel::WithDrawResp>> list;
@@ -204,11 +212,9 @@ TEST(ServerEndToEnd, ProgressReachesTheServerAndComesBackAtTheNextLaunch) {
     DatabaseReader reader(profile.path() / "server.sqlite3");
     const int userId = reader.LoginUserId();
     ASSERT_GT(userId, 0);
-    candrel::UserNetInfo info;
-    std::string error;
-    ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "user_info", false), info, error)) << error;
-    EXPECT_EQ(info.curLevel, *reached);
+    EXPECT_EQ(reader.UserInfo(userId).curLevel, *reached);
     candrel::UserCache21 evening;
+    std::string error;
     ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "table21", true), evening, error)) << error;
     EXPECT_EQ(evening.killEnemyCount, *won);
   }
@@ -245,10 +251,7 @@ TEST(ServerEndToEnd, ANewPlayerIsWalkedThroughTheTutorialToTheFirstPayout) {
     DatabaseReader reader(profile.path() / "server.sqlite3");
     const int userId = reader.LoginUserId();
     ASSERT_GT(userId, 0);
-    candrel::UserNetInfo info;
-    std::string error;
-    ASSERT_TRUE(engine::FromJsonText(reader.Stored(userId, "user_info", false), info, error)) << error;
-    EXPECT_EQ(info.guideStep, 13);
+    EXPECT_EQ(reader.UserInfo(userId).guideStep, 13);
     const std::vector<candrel::WithDrawResp> payouts = reader.Withdrawals(userId);
     ASSERT_EQ(payouts.size(), 1u);
     EXPECT_EQ(payouts[0].withdraw_value, tier);
