@@ -208,8 +208,10 @@ void DialogRed::Open() {
         [this, offer](std::optional<ServerRewardInfo> info) {
           serverPending_ = false;
           if (!info) {
-            // The tutorial goes on without this packet.
+            // The tutorial goes on without this packet, and so does the game: the level was won, and
+            // nothing else would bring the next one.
             MsgDispatcher::SendMsg(this, MsgNameDefine::MSG_GUIDE_SHOW, {13});
+            if (!offer.isPassHome) MsgDispatcher::SendMsg(this, MsgNameDefine::LOAD_NEXT_LEVEL);
             if (offer.opening == opening_) Close();
             return;
           }

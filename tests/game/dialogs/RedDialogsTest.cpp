@@ -383,6 +383,8 @@ TEST(DialogRedTest, AnAnswerAfterTheDialogClosedRunsNothingOnItAndCreditsOnce) {
   EXPECT_EQ(w.server().Count("en/check/imp_callback"), 1);
 }
 
+// Without the server's reward the tutorial ends, and the game moves on to the next level: before, the
+// battle waited for good for an enemy that only the taken prize would bring.
 TEST(DialogRedTest, TheTutorialPacketIsTheServersRewardOrLetsTheTutorialGoOn) {
   for (const bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "the server call fails" : "the server credits it");
@@ -401,6 +403,7 @@ TEST(DialogRedTest, TheTutorialPacketIsTheServersRewardOrLetsTheTutorialGoOn) {
       EXPECT_EQ(w.Prize(), nullptr);
       ASSERT_GE(w.Count("MSG_GUIDE_SHOW"), 2);
       EXPECT_EQ(std::any_cast<int>(w.sent["MSG_GUIDE_SHOW"].back()[0]), 13);
+      EXPECT_EQ(w.Count("LOAD_NEXT_LEVEL"), 1) << "the won level still moves the game on";
     } else {
       ASSERT_NE(w.Prize(), nullptr);
       EXPECT_EQ(w.Prize()->money, Decimal(2000));
