@@ -477,22 +477,27 @@ void GameScene::ApplyGravity() {
   stoneCells_.assign(tileEntities.size(), 0);
   for (size_t i = 0; i < tileEntities.size(); ++i) stoneCells_[i] = IsStoneBlock(tileEntities[i]) ? 1 : 0;
   const auto isStone = [this](int idx) { return stoneCells_[idx] != 0; };
+  // Bottom up, each tile falls to the lowest empty cell below it short of a stone (empty blocks let
+  // it pass). Those cells, met or left behind by the scan, come in rising order: a queue holds them.
+  openRows_.resize(static_cast<size_t>(std::max(height, 0)));
   for (int x = 0; x < width; ++x) {
+    size_t head = 0, tail = 0;
     for (int y = height - 1; y >= 0; --y) {
-      engine::Node* tile = tileEntities[x + y * width];
-      if (tile == nullptr || isStone(x + y * width) || IsEmptyBlock(tile)) continue;
-      int target = -1;
-      for (int below = y + 1; below < height; ++below) {
-        engine::Node* there = tileEntities[x + below * width];
-        if (there == nullptr) {
-          target = below;
-        } else if (isStone(x + below * width)) {
-          break;
-        }
+      const int idx = x + y * width;
+      engine::Node* tile = tileEntities[idx];
+      if (tile == nullptr) {
+        openRows_[tail++] = y;
+        continue;
       }
-      if (target < 0) continue;
+      if (isStone(idx)) {
+        head = tail = 0;
+        continue;
+      }
+      if (head == tail || IsEmptyBlock(tile)) continue;
+      const int target = openRows_[head++];
+      openRows_[tail++] = y;
       tileEntities[x + target * width] = tile;
-      tileEntities[x + y * width] = nullptr;
+      tileEntities[idx] = nullptr;
       FallTo(tile, tilePositions[x + target * width]);
     }
   }

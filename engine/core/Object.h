@@ -18,6 +18,9 @@ class Object;
 struct LifeToken {
   Object* target = nullptr;
   uint32_t refs = 0;
+  /// Which scheduler may hold timers owned by this object, so that cancelling all of an owner's
+  /// timers skips owners that have none: 0 none, a scheduler's id, or UINT32_MAX for several.
+  mutable uint32_t scheduler = 0;
 
   static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { blockpool::Free(block, size); }
