@@ -144,6 +144,7 @@ void Node::RefreshWorld() const {
               {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
   }
   stale_ &= static_cast<uint8_t>(~kWorldStale);
+  inverseFresh_ = false;
 }
 
 Affine Node::LocalToWorld() const {
@@ -155,7 +156,7 @@ Vec3 Node::position() const {
 }
 
 void Node::SetPosition(Vec3 world) {
-  SetLocalPosition(parent_ != nullptr ? parent_->World().matrix.Inverse().Apply(world) : world);
+  SetLocalPosition(parent_ != nullptr ? parent_->WorldInverse().Apply(world) : world);
 }
 
 Vec3 Node::eulerAngles() const {
