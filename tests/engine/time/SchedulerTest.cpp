@@ -190,7 +190,7 @@ TEST(TimersCancelAll, FindsTimersMadeAfterAnEarlierCancelAndInOtherSchedulers) {
   s.After(owner, 0.1, [&] { fired += 100; });
   second.After(owner, 0.1, [&] { fired += 100; });
   second.CancelAll(owner);
-  s.CancelAll(owner);  // still finds its own timer after the other scheduler's cancel
+  s.CancelAll(owner);                     // still finds its own timer after the other scheduler's cancel
   s.After(owner, 0.1, [&] { ++fired; });  // made after the cancel: the owner counts again
   e.RunFor(0.2, 0.1f);
   EXPECT_EQ(fired, 1);
