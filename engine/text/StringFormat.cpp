@@ -215,8 +215,11 @@ void FormatWithArgsTo(std::string& out, std::string_view pattern, std::span<cons
       continue;
     }
     if (c != '{') {
-      out += c;
-      ++i;
+      // The literal text up to the next brace, in one piece.
+      const std::size_t brace = pattern.find_first_of("{}", i);
+      const std::size_t end = brace == std::string_view::npos ? pattern.size() : brace;
+      out.append(pattern.data() + i, end - i);
+      i = end;
       continue;
     }
     if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
