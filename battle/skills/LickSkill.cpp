@@ -9,6 +9,7 @@
 
 #include "battle/actors/LickDog.h"
 #include "battle/actors/Player.h"
+#include "battle/skills/ParticleFactory.h"
 #include "battle/skills/SkillHelpers.h"
 #include "battle/tables/SkillTemplate.h"
 #include "engine/core/Engine.h"
@@ -28,14 +29,19 @@ const std::string& Entry(const std::vector<std::string>& list, size_t index) {
   return index < list.size() ? list[index] : kNone;
 }
 
-void FadeOutAndDestroy(engine::Node* node, float seconds) {
+// A placed effect goes back to the effect pool; anything else is destroyed.
+void Dispose(engine::Node* node) {
+  if (!ParticleFactory::Instance().ReturnEffect(node)) node->engine().Destroy(node);
+}
+
+void FadeOutAndDispose(engine::Node* node, float seconds) {
   auto* graphic = node->GetComponent<engine::Graphic>();
   if (graphic == nullptr) {
-    node->engine().Destroy(node);
+    Dispose(node);
     return;
   }
   engine::DOFade(graphic, 0.0f, seconds).OnComplete([handle = engine::Handle<engine::Node>(node)] {
-    if (engine::Node* n = handle.Get()) n->engine().Destroy(n);
+    if (engine::Node* n = handle.Get()) Dispose(n);
   });
 }
 
@@ -63,7 +69,7 @@ void LickSkill::Shoot() {
   // Runs when the dog has faded out, long after this skill is gone.
   auto done = [callBack = mAfterSkillCallBack, bone = mBone] {
     if (callBack) callBack();
-    if (engine::Node* b = bone.Get()) FadeOutAndDestroy(b, kBoneFadeTime);
+    if (engine::Node* b = bone.Get()) FadeOutAndDispose(b, kBoneFadeTime);
   };
   const std::string& path = Entry(mTemplate->GetEffectPath(), 0);
   engine::Node* node = PlaceEffect(*this, path, *target);

@@ -92,7 +92,12 @@ bool Lick::EndState(void* /*obj*/) {
   ActorBase* dog = Actor();
   engine::Handle<engine::Node> dogNode(dog != nullptr ? dog->node() : nullptr);
   engine::SmallFunction<void()> done = [dogNode, callback = std::move(mAfterCallBack)] {
-    if (engine::Node* n = dogNode.Get()) n->engine().Destroy(n);
+    // The dog stands in an effect placed from the pool (its parent): the whole copy goes back
+    // there for the next lick; a dog placed any other way is destroyed on its own.
+    if (engine::Node* n = dogNode.Get()) {
+      engine::Node* placed = n->parent();
+      if (placed == nullptr || !ParticleFactory::Instance().ReturnEffect(placed)) n->engine().Destroy(n);
+    }
     if (callback) callback();
   };
   mAfterCallBack = {};

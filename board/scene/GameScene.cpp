@@ -472,34 +472,39 @@ engine::Routine GameScene::ApplyGravityAsync(float seconds) {
 
 void GameScene::ApplyGravity() {
   const int width = level.width, height = level.height;
-  // Stones and empty blocks never move and new tiles only fill null cells before the scan reaches
-  // them, so which cells hold a stone is known up front: one lookup per cell.
-  stoneCells_.assign(tileEntities.size(), 0);
-  for (size_t i = 0; i < tileEntities.size(); ++i) stoneCells_[i] = IsStoneBlock(tileEntities[i]) ? 1 : 0;
-  const auto isStone = [this](int idx) { return stoneCells_[idx] != 0; };
+  // Stones never move and new tiles only fill cells that were empty, so the tile a cell holds now
+  // tells whether it holds a stone; a cell is only asked when the answer matters.
+  const auto isStone = [this](int idx) { return IsStoneBlock(tileEntities[idx]); };
+  // Bottom up, each tile falls to the lowest empty cell below it short of a stone (empty blocks let
+  // it pass). Those cells, met or left behind by the scan, come in rising order: a queue holds them,
+  // emptied at a stone. What it holds at the top is the empty cells above the column's highest stone.
+  openRows_.resize(static_cast<size_t>(std::max(height, 0)));
+  refillCounts_.assign(static_cast<size_t>(std::max(width, 0)), 0);
   for (int x = 0; x < width; ++x) {
+    size_t head = 0, tail = 0;
     for (int y = height - 1; y >= 0; --y) {
-      engine::Node* tile = tileEntities[x + y * width];
-      if (tile == nullptr || isStone(x + y * width) || IsEmptyBlock(tile)) continue;
-      int target = -1;
-      for (int below = y + 1; below < height; ++below) {
-        engine::Node* there = tileEntities[x + below * width];
-        if (there == nullptr) {
-          target = below;
-        } else if (isStone(x + below * width)) {
-          break;
-        }
+      const int idx = x + y * width;
+      engine::Node* tile = tileEntities[idx];
+      if (tile == nullptr) {
+        openRows_[tail++] = y;
+        continue;
       }
-      if (target < 0) continue;
+      if (head == tail) continue;  // nothing open below: it stays, and a stone here changes nothing
+      if (isStone(idx)) {
+        head = tail = 0;
+        continue;
+      }
+      if (IsEmptyBlock(tile)) continue;
+      const int target = openRows_[head++];
+      openRows_[tail++] = y;
       tileEntities[x + target * width] = tile;
-      tileEntities[x + y * width] = nullptr;
+      tileEntities[idx] = nullptr;
       FallTo(tile, tilePositions[x + target * width]);
     }
+    refillCounts_[static_cast<size_t>(x)] = static_cast<int>(tail - head);
   }
   for (int x = 0; x < width; ++x) {
-    int n = 0;
-    for (int y = 0; y < height && !isStone(x + y * width); ++y)
-      n += tileEntities[x + y * width] == nullptr ? 1 : 0;
+    int n = refillCounts_[static_cast<size_t>(x)];
     if (n == 0) continue;
     const engine::Vec2 top = tilePositions[x];
     for (int y = 0; y < height && !isStone(x + y * width); ++y) {

@@ -182,7 +182,8 @@ class GameScene : public engine::Component, public MsgAutoCancel, public IMsgSen
   void PlaceRedBag(int cell);
   /// Resolves scene references named in the scene document.
   std::string bgMgrPath_, levelLocationPath_, cardLocationPath_, gamePoolsPath_, tileClipPath_;
-  std::vector<uint8_t> stoneCells_;         // ApplyGravity's scratch: 1 where a cell holds a stone
+  std::vector<int> openRows_;               // ApplyGravity's scratch: a column's empty rows, lowest first
+  std::vector<int> refillCounts_;           // ApplyGravity's scratch: new tiles per column
   std::vector<engine::Node*> groupBuffer_;  // the tapped group's list, kept between taps
   int formingScore_ = 0;                    // the forming booster's group, scored as its tiles arrive
   mutable std::vector<uint8_t> matchSeen_;  // GetMatches' scratch: 1 where a cell is listed

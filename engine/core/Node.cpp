@@ -20,20 +20,21 @@ void Node::SetActive(bool active) {
   if (placed_ && !destroying_) RefreshActivity();
 }
 
+// A node whose own state stays as it was has a subtree that already agrees with it (every change
+// flows down from where it happens), so the walk stops there.
 void Node::RefreshActivity() {
   const bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    // Hooks may add or destroy components and children: walk by index and re-read the sizes.
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i].get();
-      if (now) {
-        engine_->ActivateComponent(c);
-      } else {
-        engine_->DeactivateComponent(c);
-      }
-      if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the work
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Hooks may add or destroy components and children: walk by index and re-read the sizes.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (now) {
+      engine_->ActivateComponent(c);
+    } else {
+      engine_->DeactivateComponent(c);
     }
+    if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the work
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity();
 }
@@ -143,6 +144,7 @@ void Node::RefreshWorld() const {
               {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z}};
   }
   stale_ &= static_cast<uint8_t>(~kWorldStale);
+  inverseFresh_ = false;
 }
 
 Affine Node::LocalToWorld() const {
@@ -154,7 +156,7 @@ Vec3 Node::position() const {
 }
 
 void Node::SetPosition(Vec3 world) {
-  SetLocalPosition(parent_ != nullptr ? parent_->World().matrix.Inverse().Apply(world) : world);
+  SetLocalPosition(parent_ != nullptr ? parent_->WorldInverse().Apply(world) : world);
 }
 
 Vec3 Node::eulerAngles() const {

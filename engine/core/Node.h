@@ -132,7 +132,7 @@ class Node final : public Object {
   Vec3 lossyScale() const;
   Affine LocalToWorld() const;
   Vec3 TransformPoint(Vec3 local) const { return World().matrix.Apply(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return World().matrix.Inverse().Apply(world); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldInverse().Apply(world); }
 
   // The layout cached by the UI (rect transforms) from this node and its parents. It is marked stale
   // with the transform, and by InvalidateLayout when something else it derives from changes (a rect
@@ -242,6 +242,16 @@ class Node final : public Object {
     return world_;
   }
   void RefreshWorld() const;
+  /// The inverse of the world matrix, worked out once per world pose: placing a child in world
+  /// space (pooled tiles and effects, every move) asks for it again and again.
+  const Affine& WorldInverse() const {
+    const WorldPose& w = World();
+    if (!inverseFresh_) {
+      inverse_ = w.matrix.Inverse();
+      inverseFresh_ = true;
+    }
+    return inverse_;
+  }
 
   size_t SiblingCount() const;
   std::vector<std::unique_ptr<Node>>& SiblingList();
@@ -263,7 +273,9 @@ class Node final : public Object {
   Vec3 localEuler_;
   Vec3 localScale_ = Vec3::One();
   mutable WorldPose world_;
+  mutable Affine inverse_;  // of world_.matrix while inverseFresh_
   mutable uint8_t stale_ = kAllStale;
+  mutable bool inverseFresh_ = false;
   int sortingLayer_ = 0;
   int sortingOrder_ = 0;
   bool activeSelf_ = true;

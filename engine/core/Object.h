@@ -18,6 +18,11 @@ class Object;
 struct LifeToken {
   Object* target = nullptr;
   uint32_t refs = 0;
+  /// Which scheduler may hold timers owned by this object, and which tween world may hold tweens
+  /// of it, so that cancelling all of an owner's timers or killing a target's tweens skips objects
+  /// that have none: 0 none, the scheduler's or world's id, or UINT32_MAX for several.
+  mutable uint32_t scheduler = 0;
+  mutable uint32_t tweenWorld = 0;
 
   static void* operator new(std::size_t size) { return blockpool::Allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { blockpool::Free(block, size); }

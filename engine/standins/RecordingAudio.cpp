@@ -6,6 +6,15 @@
 #include "engine/audio/Wav.h"
 
 namespace engine {
+namespace {
+
+template <class List>
+auto Lower(List& sources, AudioSourceId id) {
+  return std::lower_bound(sources.begin(), sources.end(), id,
+                          [](const auto& entry, AudioSourceId key) { return entry.first < key; });
+}
+
+}  // namespace
 
 void RecordingAudio::AddClip(std::string path, float length) {
   auto clip = std::make_shared<AudioClip>();
@@ -60,13 +69,15 @@ std::shared_ptr<AudioClip> RecordingAudio::LoadClip(std::string_view path, std::
 
 AudioSourceId RecordingAudio::CreateSource() {
   const AudioSourceId id = nextId_++;
-  sources_.emplace(id, Source{});
+  sources_.emplace_back(id, Source{});
   Record(Request::Kind::Create, id);
   return id;
 }
 
 void RecordingAudio::DestroySource(AudioSourceId id) {
-  if (sources_.erase(id) == 0) return;
+  const auto it = Lower(sources_, id);
+  if (it == sources_.end() || it->first != id) return;
+  sources_.erase(it);
   Record(Request::Kind::Destroy, id);
 }
 
@@ -167,13 +178,13 @@ std::shared_ptr<AudioClip> RecordingAudio::ClipOf(AudioSourceId id) const {
 }
 
 const RecordingAudio::Source* RecordingAudio::Find(AudioSourceId id) const {
-  auto it = sources_.find(id);
-  return it != sources_.end() ? &it->second : nullptr;
+  const auto it = Lower(sources_, id);
+  return it != sources_.end() && it->first == id ? &it->second : nullptr;
 }
 
 RecordingAudio::Source* RecordingAudio::Find(AudioSourceId id) {
-  auto it = sources_.find(id);
-  return it != sources_.end() ? &it->second : nullptr;
+  const auto it = Lower(sources_, id);
+  return it != sources_.end() && it->first == id ? &it->second : nullptr;
 }
 
 // Every field is set: the log hands out reused slots.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioPlayhead.h"
 #include "engine/ports/AudioBackend.h"
@@ -85,7 +87,8 @@ class RecordingAudio : public IAudioBackend {
 
   std::filesystem::path dataRoot_;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
-  std::map<AudioSourceId, Source> sources_;
+  // By id, rising (ids only grow): a binary search finds a source without a tree walk.
+  std::vector<std::pair<AudioSourceId, Source>> sources_;
   AudioSourceId nextId_ = 1;
   double now_ = 0;
 };

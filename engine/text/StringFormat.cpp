@@ -137,6 +137,27 @@ std::string FormatFloating(F v, const ParsedFormat& f, int precision) {
   return f.kind == FormatKind::ZeroPad ? ZeroPad(whole, f.digits) : whole;
 }
 
+// An integer's own digits, or zero-padded to the width, appended to `out` without a Decimal: the
+// same text as FormatDecimal gives for these two formats, for the texts shown after every move.
+template <class I>
+bool AppendInteger(I v, const ParsedFormat& f, std::string& out) {
+  if (f.kind == FormatKind::Fixed) return false;
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  if (f.kind == FormatKind::ZeroPad) {
+    const bool negative = text[0] == '-';
+    if (negative) {
+      out += '-';
+      text.remove_prefix(1);
+    }
+    if (text.size() < static_cast<std::size_t>(f.digits))
+      out.append(static_cast<std::size_t>(f.digits) - text.size(), '0');
+  }
+  out += text;
+  return true;
+}
+
 std::string Quote(std::string_view pattern) {
   return "\"" + std::string(pattern) + "\"";
 }
@@ -157,9 +178,9 @@ bool FormatValue(const FormatArg& arg, std::string_view format, std::string& out
   const std::optional<ParsedFormat> f = ParseFormat(format);
   if (!f) return false;
   if (const auto* i = std::get_if<std::int64_t>(&v)) {
-    out += FormatDecimal(Decimal(*i), *f);
+    if (!AppendInteger(*i, *f, out)) out += FormatDecimal(Decimal(*i), *f);
   } else if (const auto* u = std::get_if<std::uint64_t>(&v)) {
-    out += FormatDecimal(Decimal(*u), *f);
+    if (!AppendInteger(*u, *f, out)) out += FormatDecimal(Decimal(*u), *f);
   } else if (const auto* d = std::get_if<Decimal>(&v)) {
     out += FormatDecimal(*d, *f);
   } else if (const auto* x = std::get_if<double>(&v)) {
@@ -194,8 +215,11 @@ void FormatWithArgsTo(std::string& out, std::string_view pattern, std::span<cons
       continue;
     }
     if (c != '{') {
-      out += c;
-      ++i;
+      // The literal text up to the next brace, in one piece.
+      const std::size_t brace = pattern.find_first_of("{}", i);
+      const std::size_t end = brace == std::string_view::npos ? pattern.size() : brace;
+      out.append(pattern.data() + i, end - i);
+      i = end;
       continue;
     }
     if (i + 1 < pattern.size() && pattern[i + 1] == '{') {

@@ -15,6 +15,17 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+constexpr uint32_t kSeveralSchedulers = UINT32_MAX;
+
+}  // namespace
+
+Scheduler::Scheduler() {
+  static uint32_t made = 0;
+  id_ = ++made;
+  if (id_ == kSeveralSchedulers) id_ = made = 1;
+}
 
 TimerId Scheduler::Add(const Object* owner, Kind kind, Clock clock, double delay, SmallFunction<void()> fn) {
   uint32_t index;
@@ -28,6 +39,14 @@ TimerId Scheduler::Add(const Object* owner, Kind kind, Clock clock, double delay
   Timer& t = timers_[index];
   t.owner = owner != nullptr ? owner->Life() : LifeRef();
   t.owned = owner != nullptr;
+  if (owner != nullptr) {
+    uint32_t& mark = owner->Token()->scheduler;
+    if (mark == 0) {
+      mark = id_;
+    } else if (mark != id_) {
+      mark = kSeveralSchedulers;
+    }
+  }
   t.active = true;
   t.kind = kind;
   t.clock = clock;
@@ -73,8 +92,12 @@ bool Scheduler::Cancel(TimerId id) {
 void Scheduler::CancelAll(const Object* owner) {
   if (owner == nullptr) return;
   const LifeToken* token = owner->Token();
+  // Most owners asked (pooled tiles and effects on every move) have no timer here: no walk for them.
+  if (token->scheduler != id_ && token->scheduler != kSeveralSchedulers) return;
   // Marks first, frees after: the callbacks' captures die only once the walk is over, so their
   // destructors may cancel too (such a nested call finds the kept list taken and uses a new one).
+  // None will be left here; a timer added from here on (by a capture's destructor) marks it again.
+  if (token->scheduler == id_) token->scheduler = 0;
   std::vector<SmallFunction<void()>> dropped = std::move(dropped_);
   dropped.clear();
   for (uint32_t index : order_) {

@@ -22,6 +22,10 @@ struct TimerId {
 
 class Scheduler {
  public:
+  Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
   /// Runs `fn` once, `seconds` after now on `clock`. `owner` may be null (the engine's lifetime).
   TimerId After(const Object* owner, double seconds, SmallFunction<void()> fn, Clock clock = Clock::Scaled);
   /// Runs `fn` every `seconds` (at most once per frame, keeping its phase) until cancelled.
@@ -76,6 +80,7 @@ class Scheduler {
   double realNow_ = 0;
   uint64_t frame_ = 0;
   uint64_t nextSequence_ = 0;
+  uint32_t id_;  // marks the owners' tokens (LifeToken::scheduler)
   bool ticking_ = false;
 };
 

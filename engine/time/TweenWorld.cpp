@@ -26,6 +26,26 @@
 
 namespace engine::detail {
 
+namespace {
+
+constexpr uint32_t kSeveralWorlds = UINT32_MAX;
+
+}  // namespace
+
+TweenWorld::TweenWorld(TweenManager& manager) : manager_(manager) {
+  static uint32_t made = 0;
+  id_ = ++made;
+  if (id_ == kSeveralWorlds) id_ = made = 1;
+}
+
+void TweenWorld::MarkTarget(const LifeToken& token) const {
+  if (token.tweenWorld == 0) {
+    token.tweenWorld = id_;
+  } else if (token.tweenWorld != id_) {
+    token.tweenWorld = kSeveralWorlds;
+  }
+}
+
 TweenWorld::~TweenWorld() {
   shuttingDown_ = true;
   for (Slot& s : slots_) std::unique_ptr<TweenCore> gone = std::move(s.core);
@@ -138,6 +158,13 @@ void TweenWorld::SetPlaying(TweenCore& t, bool playing, int direction /* -1 back
 }
 
 int TweenWorld::KillMatching(const LifeToken* token, const int64_t* id, bool complete) {
+  if (token != nullptr) {
+    // A target never tweened here (most nodes a pool takes back) needs no walk. Every tween of it
+    // in the walk below that Kill reaches is killed, so it counts as untweened again until a new
+    // one (a completion callback's, say) marks it.
+    if (token->tweenWorld != id_ && token->tweenWorld != kSeveralWorlds) return 0;
+    if (id == nullptr && token->tweenWorld == id_) token->tweenWorld = 0;
+  }
   Busy busy(*this);
   int killed = 0;
   const size_t count = active_.size();

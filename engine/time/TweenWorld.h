@@ -17,7 +17,7 @@ namespace engine::detail {
 
 class TweenWorld {
  public:
-  explicit TweenWorld(TweenManager& manager) : manager_(manager) {}
+  explicit TweenWorld(TweenManager& manager);
   ~TweenWorld();
   TweenWorld(const TweenWorld&) = delete;
   TweenWorld& operator=(const TweenWorld&) = delete;
@@ -41,6 +41,7 @@ class TweenWorld {
     if (shuttingDown_) return R();
     core->target = target != nullptr ? target->Life() : LifeRef();
     core->bound = target != nullptr;
+    if (target != nullptr) MarkTarget(*target->Token());
     uint32_t index;
     if (!free_.empty()) {
       index = free_.back();
@@ -140,8 +141,11 @@ class TweenWorld {
   void MoveNested(TweenCore& item, double local, bool forward, bool fire);
 
   void Reclaim();
+  /// Notes on the target's token that it may have tweens here (LifeToken::tweenWorld).
+  void MarkTarget(const LifeToken& token) const;
 
   TweenManager& manager_;
+  uint32_t id_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> active_;  // top-level tweens in creation order (killed ones until reclaimed)
   std::vector<uint32_t> free_;

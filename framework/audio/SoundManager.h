@@ -8,10 +8,11 @@
 // When all ten channels are busy the pool hands out its first channel again, so the new effect cuts
 // off the one playing there.
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/ports/AudioBackend.h"
 #include "engine/scene2d/AudioSource.h"
@@ -25,7 +26,13 @@ namespace candrel {
 class SoundManager : public MonoSingleton<SoundManager> {
   ENGINE_COMPONENT(SoundManager)
  public:
-  using ClipHash = std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>>;
+  /// Hashed, and looked up by a string_view without making a string: effects start on every move.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using ClipHash =
+      std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>, NameHash, std::equal_to<>>;
 
   static constexpr int kSoundChannels = 10;
 

@@ -625,6 +625,42 @@ TEST_F(SkillTest, LickStrikesShowTheHitParticleAtTheDogLongAfterTheSkillHasGone)
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Sound/T/hited"), 2);
 }
 
+// Once the dog has faded, nothing of the dog's effect or the bone is left under the enemy's group,
+// and casting again adds no node to the scene (the copies come back from the effect pool).
+TEST_F(SkillTest, LickLeavesNothingBehindSoCastsDoNotGrowTheScene) {
+  const std::function<size_t(const engine::Node*)> count = [&](const engine::Node* n) {
+    size_t total = 1;
+    for (size_t i = 0; i < n->childCount(); ++i) total += count(n->GetChild(i));
+    return total;
+  };
+  const auto sceneNodes = [&] {
+    size_t total = 0;
+    for (size_t i = 0; i < engine->rootCount(); ++i) total += count(engine->GetRoot(i));
+    return total;
+  };
+  size_t afterFirst = 0;
+  for (int cast = 0; cast < 3; ++cast) {
+    SCOPED_TRACE("cast " + std::to_string(cast + 1));
+    const int before = calls;
+    Cast(908);
+    bool placed = false;
+    while (calls == before && SinceCast() < 10) {
+      Step(kFrame);
+      placed = placed || Child(Group("Enemy"), "DogRun") != nullptr;
+    }
+    ASSERT_EQ(calls, before + 1);
+    EXPECT_TRUE(placed);
+    Step(3);
+    EXPECT_EQ(Child(Group("Enemy"), "DogRun"), nullptr) << "the dog's effect went when the dog faded";
+    EXPECT_EQ(Child(Group("Enemy"), "Bone"), nullptr) << "the bone went when it faded";
+    if (cast == 0) {
+      afterFirst = sceneNodes();
+    } else {
+      EXPECT_EQ(sceneNodes(), afterFirst);
+    }
+  }
+}
+
 // --- Rabbit skill --------------------------------------------------------------------------------
 
 TEST_F(SkillTest, RabbitSkillLogsItsErrorAndNeverCallsBack) {

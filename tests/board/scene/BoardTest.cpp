@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, BoardGravityColumns,
                          testing::Values(GravityCase{"o.S.o.o", "n0S..46"}, GravityCase{"S.o.o..", "S....24"},
                                          GravityCase{"o.E.S.o", "nnE0S.6"}, GravityCase{"...S...", "nnnS..."},
                                          GravityCase{"oSoS.oo", "0S2S.56"}, GravityCase{"o.o.o.o", "nnn0246"},
-                                         GravityCase{"ooooooS", "012345S"}));
+                                         GravityCase{"ooooooS", "012345S"}, GravityCase{"oo.E.E.", "nnnE0E1"},
+                                         GravityCase{"E.oS.o.", "En2S..5"}));
 
 TEST(BoardTaps, NoNodeIsMadeOrFreedPerMoveOncePoolsAreWarm) {
   BoardWorld w(BoardWorld::Tutorial());

@@ -137,6 +137,42 @@ TEST(TransformCache, CachedWorldPosesFollowEveryKindOfChange) {
   }
 }
 
+// World-space placement goes through the parent's inverse, which is kept between placements: after
+// any change up the chain the next placement must use the new one, bit for bit.
+TEST(TransformCache, WorldPlacementUsesTheParentsCurrentInverse) {
+  const struct {
+    const char* what;
+    std::function<void(Tree&)> change;
+  } cases[] = {
+      {"parent moved",
+       [](Tree& t) {
+         t.hand->SetLocalPosition({6, -2, 0});
+       }},
+      {"grandparent turned",
+       [](Tree& t) {
+         t.arm->SetLocalEulerAngles({0, 0, 75});
+       }},
+      {"root scaled",
+       [](Tree& t) {
+         t.root->SetLocalScale({3, 0.5f, 1});
+       }},
+      {"parent re-parented", [](Tree& t) { t.hand->SetParent(t.stand, false); }},
+      {"nothing", [](Tree&) {}},
+  };
+  const Vec3 target{2, -3, 0};
+  for (const auto& c : cases) {
+    Tree t;
+    t.finger->SetPosition(target);
+    (void)t.hand->InverseTransformPoint(target);
+    c.change(t);
+    t.finger->SetPosition(target);
+    const Affine inverse = Uncached(*t.hand).matrix.Inverse();
+    ExpectSame(t.finger->localPosition(), inverse.Apply(target), c.what);
+    ExpectSame(t.hand->InverseTransformPoint(target), inverse.Apply(target), c.what);
+    t.ExpectFresh(c.what);
+  }
+}
+
 TEST(TransformCache, AnInstantiatedCopyTakesItsNewParentsPose) {
   Tree t;
   t.Warm();

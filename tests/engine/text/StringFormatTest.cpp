@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{7, "", "7"}, ArgCase{-7, "000", "-007"}, ArgCase{123, "00", "123"}, ArgCase{5, "f2", "5.00"},
         ArgCase{std::numeric_limits<std::uint64_t>::max(), "", "18446744073709551615"},
         ArgCase{std::numeric_limits<std::int64_t>::min(), "", "-9223372036854775808"},
+        ArgCase{0, "000", "000"}, ArgCase{-1, "", "-1"},
+        ArgCase{std::numeric_limits<std::int64_t>::min(), "00", "-9223372036854775808"},
+        ArgCase{std::numeric_limits<std::uint64_t>::max(), "0000000000000000000000",
+                "0018446744073709551615"},
         // Decimals keep their scale by default.
         ArgCase{D("0.30"), "", "0.30"}, ArgCase{D("1.235"), "f2", "1.24"},
         ArgCase{D("-1.235"), "f2", "-1.24"}, ArgCase{D("1.5"), "00", "02"},

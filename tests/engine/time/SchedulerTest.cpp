@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -175,6 +176,26 @@ TEST(TimersCancelAll, StopsEveryTimerOfTheOwnerFromAnyCaller) {
       EXPECT_EQ(s.PendingCount(), 0u);
     }
   }
+}
+
+// CancelAll skips owners without timers in its scheduler; it must still find the timers made after
+// an earlier CancelAll and those of an owner that uses two schedulers.
+TEST(TimersCancelAll, FindsTimersMadeAfterAnEarlierCancelAndInOtherSchedulers) {
+  Engine e;
+  engine::Scheduler& s = e.scheduler();
+  engine::Scheduler second;
+  engine::Node* owner = e.CreateNode("Owner");
+  int fired = 0;
+  s.CancelAll(owner);  // nothing yet
+  s.After(owner, 0.1, [&] { fired += 100; });
+  second.After(owner, 0.1, [&] { fired += 100; });
+  second.CancelAll(owner);
+  s.CancelAll(owner);                     // still finds its own timer after the other scheduler's cancel
+  s.After(owner, 0.1, [&] { ++fired; });  // made after the cancel: the owner counts again
+  e.RunFor(0.2, 0.1f);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(s.PendingCount(), 0u);
+  EXPECT_EQ(second.PendingCount(), 0u);
 }
 
 // A throwing callback is logged and ends its timer; the rest of the frame still runs.

@@ -527,6 +527,33 @@ TEST_F(Tweens, KillTweensOfKillsOnlyThatTargetsTweens) {
   EXPECT_EQ(engine.tweens().ActiveCount(), 1u);
 }
 
+// Killing a target's tweens skips targets without any; it must still reach tweens made after an
+// earlier kill, one made by a completion callback while a kill runs, and a target tweened while it
+// was idle in a pool (the shape of a tile's return: kill everything, hand it out, tween it again).
+TEST_F(Tweens, KillTweensOfFindsTweensMadeAfterAnEarlierKill) {
+  EXPECT_EQ(engine::KillTweensOf(node), 0);
+  engine::DOLocalMoveX(node, 1, 1);
+  EXPECT_EQ(engine::KillTweensOf(node), 1);
+  EXPECT_EQ(engine::KillTweensOf(node), 0);
+  TweenRef again = engine::DOLocalMoveY(node, 1, 1);
+  EXPECT_EQ(engine::KillTweensOf(node), 1);
+  EXPECT_FALSE(again.IsActive());
+
+  TweenRef made;
+  engine::DOScale(node, 2.0f, 1).OnComplete([&] { made = engine::DOLocalMoveX(node, 5, 1); });
+  EXPECT_EQ(engine::KillTweensOf(node, true), 1);
+  EXPECT_TRUE(made.IsActive());
+  EXPECT_EQ(engine::KillTweensOf(node), 1);
+  EXPECT_FALSE(made.IsActive());
+
+  engine::DOLocalMoveY(node, 3, 1).SetId(4);
+  EXPECT_EQ(engine::KillTweensById(4), 1);
+  TweenRef byId = engine::DOLocalMoveY(node, 3, 1);
+  EXPECT_EQ(engine::KillTweensOf(node), 1);
+  EXPECT_FALSE(byId.IsActive());
+  EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+}
+
 TEST_F(Tweens, StaleHandlesDoNothingToTweensThatReuseTheirSlot) {
   TweenRef old = engine::DOLocalMoveX(node, 1, 0.1f);
   engine.RunFor(0.25, 0.125f);
