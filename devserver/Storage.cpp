@@ -347,6 +347,30 @@ bool RecordCredit(sqlite3* db, std::int64_t userId, const std::string& source, s
              {userId, source, coupons, now}, error);
 }
 
+/// Adds `coupons` to the user's balance and lifetime total, and writes the credit to the ledger.
+bool AddCredit(sqlite3* db, std::int64_t userId, std::int64_t coupons, const std::string& source,
+               std::int64_t now, std::string& error) {
+  return Run(db,
+             "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons "
+             "+ "
+             "?2, updated_at = ?3 WHERE id = ?1",
+             {userId, coupons, now}, error) &&
+         RecordCredit(db, userId, source, coupons, now, error);
+}
+
+/// Whether `sql` finds a row; nullopt (with `error`) when the query fails.
+std::optional<bool> Found(sqlite3* db, std::string_view sql, const std::vector<Value>& values,
+                          std::string& error) {
+  Statement query(db, sql);
+  query.Bind(values);
+  if (query.Step()) return true;
+  if (!query.ok()) {
+    error = query.error();
+    return std::nullopt;
+  }
+  return false;
+}
+
 StoredWithdrawal ReadWithdrawal(const Statement& row) {
   StoredWithdrawal w;
   w.id = row.Int(0);
@@ -613,15 +637,11 @@ std::optional<bool> Storage::CreditImpression(int appId, std::int64_t userId, co
   if (NotOpen(db_, error)) return std::nullopt;
   Transaction transaction(db_, error);
   if (!transaction.began()) return std::nullopt;
-  {
-    Statement seen(db_, "SELECT 1 FROM ad_impressions WHERE app_id = ?1 AND uniq_id = ?2");
-    seen.Bind({std::int64_t{appId}, uniqId});
-    if (seen.Step()) return false;
-    if (!seen.ok()) {
-      error = seen.error();
-      return std::nullopt;
-    }
-  }
+  const std::optional<bool> seen =
+      Found(db_, "SELECT 1 FROM ad_impressions WHERE app_id = ?1 AND uniq_id = ?2",
+            {std::int64_t{appId}, uniqId}, error);
+  if (!seen) return std::nullopt;
+  if (*seen) return false;
   if (!Run(db_,
            "INSERT INTO ad_impressions (app_id, uniq_id, user_id, coupons, credited_at) "
            "VALUES (?1, ?2, ?3, ?4, ?5)",
@@ -643,13 +663,7 @@ bool Storage::Credit(std::int64_t userId, std::int64_t coupons, std::int64_t now
   if (NotOpen(db_, error)) return false;
   Transaction transaction(db_, error);
   if (!transaction.began()) return false;
-  if (!Run(db_,
-           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
-           "?2, updated_at = ?3 WHERE id = ?1",
-           {userId, coupons, now}, error) ||
-      !RecordCredit(db_, userId, source, coupons, now, error)) {
-    return false;
-  }
+  if (!AddCredit(db_, userId, coupons, source, now, error)) return false;
   return transaction.Commit(error);
 }
 
@@ -659,24 +673,14 @@ std::optional<bool> Storage::CreditOncePerDay(std::int64_t userId, std::int64_t 
   if (NotOpen(db_, error)) return std::nullopt;
   Transaction transaction(db_, error);
   if (!transaction.began()) return std::nullopt;
-  {
-    Statement seen(db_,
-                   "SELECT 1 FROM credits WHERE credited_at >= ?3 AND credited_at < ?3 + 86400 "
-                   "AND user_id = ?1 AND source = ?2");
-    seen.Bind({userId, source, dayStart});
-    if (seen.Step()) return false;
-    if (!seen.ok()) {
-      error = seen.error();
-      return std::nullopt;
-    }
-  }
-  if (!Run(db_,
-           "UPDATE users SET money_coupons = money_coupons + ?2, total_money_coupons = total_money_coupons + "
-           "?2, updated_at = ?3 WHERE id = ?1",
-           {userId, coupons, now}, error) ||
-      !RecordCredit(db_, userId, source, coupons, now, error)) {
-    return std::nullopt;
-  }
+  const std::optional<bool> seen =
+      Found(db_,
+            "SELECT 1 FROM credits WHERE credited_at >= ?3 AND credited_at < ?3 + "
+            "86400 AND user_id = ?1 AND source = ?2",
+            {userId, source, dayStart}, error);
+  if (!seen) return std::nullopt;
+  if (*seen) return false;
+  if (!AddCredit(db_, userId, coupons, source, now, error)) return std::nullopt;
   if (!transaction.Commit(error)) return std::nullopt;
   return true;
 }
