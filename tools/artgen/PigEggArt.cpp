@@ -149,14 +149,7 @@ Image EggShell() {
 Image EggHalo() {
   Image img(460, 460);
   const Vec2 c{230, 230};
-  std::vector<Sdf> rays;
-  for (int i = 0; i < 12; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / 12;
-    const Vec2 d{std::cos(a), std::sin(a)};
-    const Vec2 n{-d.y, d.x};
-    rays.push_back(Polygon({c, c + d * 260.0f + n * 50.0f, c + d * 260.0f - n * 50.0f}));
-  }
-  img.Fill(Intersect(Union(rays), Circle(c, 226)),
+  img.Fill(Intersect(Rays(c, 12, 260, 50), Circle(c, 226)),
            Radial(c, 226, {{0, Hex(0xFFF1A0, 0.85f)}, {1, Hex(0xFFD257, 0)}}));
   img.Fill(Circle(c, 140), Radial(c, 140, {{0, Hex(0xFFFFFF, 0.6f)}, {1, Hex(0xFFE9A0, 0)}}));
   return img;

@@ -137,14 +137,7 @@ Image PrizeFrame() {
 Image PrizeGlow() {
   Image img(900, 600);
   const Vec2 c{450, 330};
-  std::vector<Sdf> rays;
-  for (int i = 0; i < 14; ++i) {
-    const float a = 2 * kPi * static_cast<float>(i) / 14;
-    const Vec2 d{std::cos(a), std::sin(a)};
-    const Vec2 n{-d.y, d.x};
-    rays.push_back(Polygon({c, c + d * 520.0f + n * 70.0f, c + d * 520.0f - n * 70.0f}));
-  }
-  img.Fill(Intersect(Union(rays), Circle(c, 300)),
+  img.Fill(Intersect(Rays(c, 14, 520, 70), Circle(c, 300)),
            Radial(c, 300, {{0, Hex(0xFFF1A0, 0.75f)}, {1, Hex(0xFFD257, 0)}}));
   img.Fill(Circle(c, 180), Radial(c, 180, {{0, Hex(0xFFFFFF, 0.55f)}, {1, Hex(0xFFE9A0, 0)}}));
   return img;

@@ -63,6 +63,18 @@ Sdf Polygon(std::vector<Vec2> v) {
   };
 }
 
+Sdf Rays(Vec2 centre, int count, float length, float halfWidth) {
+  std::vector<Sdf> rays;
+  for (int i = 0; i < count; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(count);
+    const Vec2 d{std::cos(a), std::sin(a)};
+    const Vec2 n{-d.y, d.x};
+    rays.push_back(
+        Polygon({centre, centre + d * length + n * halfWidth, centre + d * length - n * halfWidth}));
+  }
+  return Union(std::move(rays));
+}
+
 Sdf Stroke(std::vector<Vec2> pts, float radius) {
   return [pts = std::move(pts), radius](Vec2 p) {
     float d = 1e6f;

@@ -18,6 +18,9 @@ Sdf RoundRect(Vec2 centre, Vec2 half, float radius);
 Sdf Capsule(Vec2 a, Vec2 b, float radius);
 /// Simple polygon (either winding); exact distance.
 Sdf Polygon(std::vector<Vec2> points);
+/// `count` rays out of `centre`, evenly spaced from the +x axis: triangles `length` long whose far
+/// edge is `halfWidth` on each side of the ray.
+Sdf Rays(Vec2 centre, int count, float length, float halfWidth);
 /// Open polyline thickened by `radius`.
 Sdf Stroke(std::vector<Vec2> points, float radius);
 /// Half plane below the line y = `y` (points with larger y are inside).
