@@ -41,6 +41,7 @@
 #include "support/CallServer.h"
 #include "support/DialogGame.h"
 #include "support/ProcessReset.h"
+#include "support/Shown.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
 #include "support/World.h"
@@ -125,11 +126,7 @@ class SideGameWorld {
     server_.now += static_cast<std::int64_t>(seconds);
     Run(seconds);
   }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
+  bool Toasted(std::string_view text) const { return testsupport::Toasted(text); }
   bool ToastedStartingWith(std::string_view text) const {
     for (const auto& tip : candrel::LogicTips::Shown())
       if (tip.content.rfind(text, 0) == 0) return true;

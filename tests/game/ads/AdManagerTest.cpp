@@ -24,6 +24,7 @@
 #include "server/transport/AesCbcUtil.h"
 #include "server/transport/CommHttpClient.h"
 #include "support/ProcessReset.h"
+#include "support/Shown.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
 #include "support/World.h"
@@ -93,11 +94,7 @@ class AdManagerTest : public ::testing::Test {
     for (const auto& load : sdk_->loads.entries()) n += load.placementId == id;
     return n;
   }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
+  bool Toasted(std::string_view text) const { return testsupport::Toasted(text); }
   bool Tracked(const std::string& event, const std::string& properties) const {
     for (const auto& e : analytics_->events.entries())
       if (e.name == event && e.properties == properties) return true;

@@ -39,6 +39,7 @@
 #include "support/CallServer.h"
 #include "support/DialogGame.h"
 #include "support/ProcessReset.h"
+#include "support/Shown.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
 #include "support/World.h"
@@ -119,17 +120,8 @@ class RedWorld {
     auto it = sent.find(name);
     return it == sent.end() ? 0 : static_cast<int>(it->second.size());
   }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
-  int VideoShows() const {
-    int n = 0;
-    const std::string& id = candrel::Config::Instance().Settings().ads.reward_id;
-    for (const std::string& s : sdk_->shows.entries()) n += s.rfind(id + "@", 0) == 0;
-    return n;
-  }
+  bool Toasted(std::string_view text) const { return testsupport::Toasted(text); }
+  int VideoShows() const { return testsupport::RewardedVideoShows(*sdk_); }
 
   engine::Engine& engine() { return engine_; }
   LocalServer& server() { return server_; }

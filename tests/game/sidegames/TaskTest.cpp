@@ -48,6 +48,7 @@
 #include "support/CallServer.h"
 #include "support/DialogGame.h"
 #include "support/ProcessReset.h"
+#include "support/Shown.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
 #include "support/World.h"
@@ -145,17 +146,8 @@ class TaskWorld {
     Run(0.5);
   }
   void Run(double seconds) { engine_.RunFor(seconds, 0.1f); }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
-  int VideoShows() const {
-    int n = 0;
-    const std::string& id = candrel::Config::Instance().Settings().ads.reward_id;
-    for (const std::string& s : sdk_->shows.entries()) n += s.rfind(id + "@", 0) == 0;
-    return n;
-  }
+  bool Toasted(std::string_view text) const { return testsupport::Toasted(text); }
+  int VideoShows() const { return testsupport::RewardedVideoShows(*sdk_); }
   /// The last task badge count sent.
   int LastTaskBadge() const {
     for (auto it = badges.rbegin(); it != badges.rend(); ++it)

@@ -44,6 +44,7 @@
 #include "support/CallServer.h"
 #include "support/DialogGame.h"
 #include "support/ProcessReset.h"
+#include "support/Shown.h"
 #include "support/SourceFile.h"
 #include "support/Standins.h"
 #include "support/World.h"
@@ -160,11 +161,7 @@ class WithDrawWorld {
     Run(0.5);
   }
   void Run(double seconds) { engine_.RunFor(seconds, 0.1f); }
-  bool Toasted(std::string_view text) const {
-    for (const auto& tip : candrel::LogicTips::Shown())
-      if (tip.content == text) return true;
-    return false;
-  }
+  bool Toasted(std::string_view text) const { return testsupport::Toasted(text); }
   std::string LastToast() const {
     std::string last;
     for (const auto& tip : candrel::LogicTips::Shown()) last = tip.content;
