@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/data/Json.h"
+#include "support/Commands.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,12 +35,8 @@ std::vector<Cell> ReadCells(const std::filesystem::path& file) {
   return cells;
 }
 
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
-}
-
 TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
-  if (!Have("xvfb-run") || !Have("xdotool"))
+  if (!testsupport::HaveCommand("xvfb-run") || !testsupport::HaveCommand("xdotool"))
     GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/setup";
   testsupport::TempDir dir;
   const std::string bin = CANDREL_BINARY, data = std::string(CANDREL_SOURCE_DIR) + "/data";
@@ -77,7 +74,8 @@ TEST(RealInput, AnXdotoolClickOnAGroupClearsIt) {
       cd +
       "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 800x1100x24' sh -c \"'" +
       bin + "' --data '" + data +
-      "' --seed 3 --skip-tutorial --seconds 10 --screenshot end.png --profile profile > window.log 2>&1 & pid=\\$!; "
+      "' --seed 3 --skip-tutorial --seconds 10 --screenshot end.png --profile profile > window.log 2>&1 & "
+      "pid=\\$!; "
       // Bounded: a game that ends before its window maps fails the run instead of hanging it.
       "wid=\\$(timeout 120 xdotool search --sync --name '^Candrel$' | head -n 1); "
       "while kill -0 \\$pid 2>/dev/null; do "

@@ -24,25 +24,17 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/data/Json.h"
+#include "support/Commands.h"
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// A picture of the X display: 0xRRGGBB pixels, row by row.
 struct Picture {
@@ -178,7 +170,7 @@ struct Step {
   std::optional<Box> hole;
   Box hand;
   std::optional<Box> tip;
-  fs::path frame;
+  Picture frame;
 };
 
 constexpr std::array<int, 9> kSteps = {1, 2, 3, 4, 8, 9, 10, 11, 12};
@@ -190,19 +182,27 @@ int NextStep(int completed) {
   return 13;
 }
 
-/// The steps of a scripted run's frames, each from the first frame that shows it.
+/// The steps of a scripted run's frames, each from the first frame that shows it (a frame whose
+/// picture cannot be read is skipped).
 std::map<int, Step> StepsOf(const fs::path& dir, int frames) {
   std::map<int, Step> steps;
   for (int i = 0; i < frames; ++i) {
     const fs::path frame = dir / ("t" + std::to_string(i) + ".png");
     engine::JsonValue doc;
     std::string error;
-    if (!engine::ParseJson(ReadFile(frame.string() + ".json"), doc, error)) continue;
+    if (!engine::ParseJson(testsupport::ReadWholeFile(frame.string() + ".json"), doc, error)) continue;
     const engine::JsonValue* guide = doc.Find("guide");
     const int shown = guide != nullptr ? static_cast<int>(guide->Find("shown")->AsInt64().value_or(0)) : 0;
     const std::optional<Box> hand = guide != nullptr ? BoxOf(guide->Find("hand")) : std::nullopt;
     if (shown == 0 || !hand || steps.count(shown) > 0) continue;
-    Step step{shown, std::nullopt, BoxOf(guide->Find("hole")), *hand, BoxOf(guide->Find("tip")), frame};
+    std::optional<Picture> picture = ReadPng(frame);
+    if (!picture) continue;
+    Step step{shown,
+              std::nullopt,
+              BoxOf(guide->Find("hole")),
+              *hand,
+              BoxOf(guide->Find("tip")),
+              std::move(*picture)};
     const engine::JsonValue* buttons = doc.Find("ui")->Find("buttons");
     if (shown == 1 || shown == 9) step.press = BoxOf(buttons->Find("Btn_Open"));
     if (shown == 2 || shown == 10) step.press = BoxOf(buttons->Find("Btn_GetPrize"));
@@ -214,7 +214,7 @@ std::map<int, Step> StepsOf(const fs::path& dir, int frames) {
 
 /// The highest tutorial step the analytics log reports completed, and whether the consent was given.
 std::pair<int, bool> Progress(const fs::path& log) {
-  std::istringstream lines(ReadFile(log));
+  std::istringstream lines(testsupport::ReadWholeFile(log));
   int completed = 0;
   bool agreed = false;
   for (std::string line; std::getline(lines, line);) {
@@ -240,7 +240,7 @@ class XServer {
                     .c_str());
     for (int i = 0; i < 100 && display_.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      std::string text = ReadFile(dir / "display");
+      std::string text = testsupport::ReadWholeFile(dir / "display");
       if (!text.empty() && text.back() == '\n') display_ = ":" + text.substr(0, text.size() - 1);
     }
   }
@@ -260,7 +260,8 @@ class XServer {
 };
 
 TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayout) {
-  if (!Have("Xvfb") || !Have("xdotool") || !Have("xwd"))
+  if (!testsupport::HaveCommand("Xvfb") || !testsupport::HaveCommand("xdotool") ||
+      !testsupport::HaveCommand("xwd"))
     GTEST_SKIP() << "Xvfb, xdotool and xwd are installed by scripts/setup";
   testsupport::TempDir dir;
   const std::string bin = CANDREL_BINARY, data = std::string(CANDREL_SOURCE_DIR) + "/data";
@@ -297,9 +298,10 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
   ASSERT_EQ(x.Run("timeout 120 xdotool search --sync --name '^Candrel$' 2>/dev/null | head -n 1 > '" +
                   (dir.path() / "wid").string() + "'"),
             0);
-  std::string wid = ReadFile(dir.path() / "wid");
+  std::string wid = testsupport::ReadWholeFile(dir.path() / "wid");
   while (!wid.empty() && (wid.back() == '\n' || wid.back() == ' ')) wid.pop_back();
-  ASSERT_FALSE(wid.empty()) << "the window never mapped\n" << ReadFile(dir.path() / "window.log");
+  ASSERT_FALSE(wid.empty()) << "the window never mapped\n"
+                            << testsupport::ReadWholeFile(dir.path() / "window.log");
 
   auto click = [&](double px, double py) {
     x.Run("xdotool mousemove --window " + wid + " " + std::to_string(static_cast<int>(px)) + " " +
@@ -308,7 +310,7 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
   auto capture = [&]() -> std::optional<Picture> {
     const fs::path file = dir.path() / "window.xwd";
     if (x.Run("xwd -silent -id " + wid + " > '" + file.string() + "' 2>/dev/null") != 0) return std::nullopt;
-    return ReadXwd(ReadFile(file));
+    return ReadXwd(testsupport::ReadWholeFile(file));
   };
 
   std::map<int, Picture> seen;  // each step's screen in the real window
@@ -319,7 +321,9 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
     if (completed >= 13) {
       // The tutorial is over at the first press, which starts the WeChat login; once bound, the
       // player presses again and the payout is made.
-      if (ReadFile(profile / "analytics.jsonl").find("\"withdraw_success\"") != std::string::npos) break;
+      if (testsupport::ReadWholeFile(profile / "analytics.jsonl").find("\"withdraw_success\"") !=
+          std::string::npos)
+        break;
       click(steps.at(12).press->cx(), steps.at(12).press->cy());
     } else if (!agreed) {
       click(370, 725);
@@ -329,7 +333,7 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
       if (next != waitingFor) {
         std::optional<Picture> screen = capture();
         // The step is up once the hand is drawn where the scripted run drew it.
-        if (screen && Difference(*screen, *ReadPng(step.frame), step.hand) < 24) {
+        if (screen && Difference(*screen, step.frame, step.hand) < 24) {
           seen[next] = *screen;
           waitingFor = next;
         }
@@ -339,8 +343,9 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   x.Run("while kill -0 " + pid + " 2>/dev/null; do sleep 0.2; done");
-  EXPECT_EQ(Progress(profile / "analytics.jsonl").first, 13) << "the tutorial did not end\n"
-                                                             << ReadFile(dir.path() / "window.log");
+  EXPECT_EQ(Progress(profile / "analytics.jsonl").first, 13)
+      << "the tutorial did not end\n"
+      << testsupport::ReadWholeFile(dir.path() / "window.log");
 
   // Every step was on the screen, its hand at its element; a masked step darkens the screen around
   // the hole and leaves the hole as it is.
@@ -351,7 +356,7 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
     const Picture& screen = it->second;
     EXPECT_TRUE(screen.SavePng(output / ("step-" + std::to_string(s) + ".png")));
     const Step& step = steps.at(s);
-    EXPECT_LT(Difference(screen, *ReadPng(step.frame), step.hand), 24) << "the hand is not at its element";
+    EXPECT_LT(Difference(screen, step.frame, step.hand), 24) << "the hand is not at its element";
     if (step.hole) {
       // Each side of the hole that neither the hand nor the tip covers: a strip just outside it is
       // darkened against the strip just inside.
@@ -372,13 +377,15 @@ TEST(TutorialWindow, ANewPlayerClickedThroughTheWholeTutorialReachesTheFirstPayo
   // The window's last frame: the tutorial over, the board of the later levels.
   engine::JsonValue end;
   std::string error;
-  ASSERT_TRUE(engine::ParseJson(ReadFile(dir.path() / "end.png.json"), end, error)) << error;
+  ASSERT_TRUE(engine::ParseJson(testsupport::ReadWholeFile(dir.path() / "end.png.json"), end, error))
+      << error;
   EXPECT_EQ(end.Find("guide")->Find("step")->AsInt64(), 13);
   EXPECT_EQ(end.Find("guide")->Find("shown")->AsInt64(), 0);
   EXPECT_EQ(end.Find("cells")->Items().size(), 49u);
-  EXPECT_NE(ReadFile(profile / "analytics.jsonl").find("\"withdraw_success\""), std::string::npos)
+  EXPECT_NE(testsupport::ReadWholeFile(profile / "analytics.jsonl").find("\"withdraw_success\""),
+            std::string::npos)
       << "the first payout\n"
-      << ReadFile(dir.path() / "window.log");
+      << testsupport::ReadWholeFile(dir.path() / "window.log");
   fs::copy_file(profile / "analytics.jsonl", output / "analytics.jsonl",
                 fs::copy_options::overwrite_existing);
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -223,13 +224,6 @@ bool IsSource(const std::filesystem::path& path) {
   return std::find(kExtensions.begin(), kExtensions.end(), path.extension().string()) != kExtensions.end();
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // Reads every C++ source under `root`, skipping hidden folders and build folders (those holding a
 // CMakeCache.txt), and checks each include. A source in a folder without a row is itself a problem,
 // so a new folder cannot slip past the matrix.
@@ -254,7 +248,7 @@ Report CheckTree(const std::filesystem::path& root) {
       report.problems.push_back({file, 0, "its folder has no row in the layering matrix"});
       continue;
     }
-    for (const Include& include : ParseIncludes(ReadFile(root / file))) {
+    for (const Include& include : ParseIncludes(testsupport::ReadWholeFile(root / file))) {
       ++report.includes;
       for (std::string& message : CheckInclude(file, include, exists)) {
         report.problems.push_back({file, include.line, std::move(message)});

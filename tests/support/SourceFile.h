@@ -8,11 +8,16 @@
 
 namespace testsupport {
 
-inline std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(std::filesystem::path(CANDREL_SOURCE_DIR) / relative, std::ios::binary);
+/// The bytes of a file; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+inline std::string ReadSourceFile(const std::string& relative) {
+  return ReadWholeFile(std::filesystem::path(CANDREL_SOURCE_DIR) / relative);
 }
 
 }  // namespace testsupport
