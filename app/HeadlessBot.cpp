@@ -10,10 +10,12 @@
 #include "battle/states/StateMgr.h"
 #include "battle/tables/SkillTemplate.h"
 #include "board/boosters/Booster.h"
+#include "board/guide/Guide.h"
 #include "board/scene/GameScene.h"
 #include "board/tiles/TileEntity.h"
 #include "economy/UserNetData.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/HollowOutMask.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/bus/MsgNameDefine.h"
 #include "framework/views/DialogBase.h"
@@ -170,14 +172,9 @@ void HeadlessBot::BeforeFrame() {
 
 bool HeadlessBot::PlayTutorial() {
   if (!GameMgr::Instance().IsGuide) return false;
-  if (!guideMask_.IsValid()) {
-    engine::Node* guide = engine_.Find("Guide");
-    std::vector<engine::HollowOutMask*> masks;
-    if (guide != nullptr) guide->GetComponentsInChildren(masks, true);
-    if (!masks.empty()) guideMask_ = masks.front();
-  }
+  if (!guide_.IsValid()) guide_ = engine_.FindObjectOfType<Guide>(true);
   engine::UiRect hole;
-  const engine::HollowOutMask* mask = guideMask_.Get();
+  const engine::HollowOutMask* mask = guide_ ? guide_->Mask : nullptr;
   if (mask != nullptr && mask->node()->activeInHierarchy() && mask->Hole(hole)) {
     const engine::Vec2 centre{hole.x + hole.width * 0.5f, hole.y + hole.height * 0.5f};
     engine_.input().Push({engine::PointerPhase::Down, centre, 0});

@@ -11,7 +11,6 @@
 #include "app/BotDialogs.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/ui/HollowOutMask.h"
 #include "framework/bus/IMsgReceiver.h"
 #include "framework/bus/MsgDispatcher.h"
 
@@ -24,6 +23,7 @@ namespace candrel {
 
 class Booster;
 class CombatControl;
+class Guide;
 class GameScene;
 
 class HeadlessBot : public engine::Object, public MsgAutoCancel {
@@ -62,7 +62,7 @@ class HeadlessBot : public engine::Object, public MsgAutoCancel {
   /// leaves (the withdrawal bar, the tile, the meter, the withdraw button) and waits otherwise; the
   /// dialogs it opens are answered as always. True while the tutorial runs.
   bool PlayTutorial();
-  engine::Handle<engine::HollowOutMask> guideMask_;
+  engine::Handle<Guide> guide_;
   int tutorialTouches_ = 0;
   void Tap(int idx);
 

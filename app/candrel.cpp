@@ -411,15 +411,19 @@ int RunHeadless(const Options& o) {
   return 0;
 }
 
-/// `node`'s rect in window pixels as [left, top, right, bottom], or null.
-std::string WindowRect(const platform::SdlWindow& window, const engine::Node* node) {
-  if (node == nullptr || !node->activeInHierarchy()) return "null";
-  const engine::UiFrame frame = engine::UiFrameOf(*node);
-  const engine::UiRect r = engine::TransformRect(frame.toCanvas, frame.local);
+/// A canvas rect in window pixels as [left, top, right, bottom].
+std::string CanvasRectInWindow(const platform::SdlWindow& window, const engine::UiRect& r) {
   const engine::Vec2 a = window.ToWindowPixels({r.x, r.yMax()}), b = window.ToWindowPixels({r.xMax(), r.y});
   std::ostringstream out;
   out << "[" << a.x << ", " << a.y << ", " << b.x << ", " << b.y << "]";
   return out.str();
+}
+
+/// `node`'s rect in window pixels as [left, top, right, bottom], or null.
+std::string WindowRect(const platform::SdlWindow& window, const engine::Node* node) {
+  if (node == nullptr || !node->activeInHierarchy()) return "null";
+  const engine::UiFrame frame = engine::UiFrameOf(*node);
+  return CanvasRectInWindow(window, engine::TransformRect(frame.toCanvas, frame.local));
 }
 
 /// The text of the label below `node` as a JSON string ("" without one).
@@ -531,12 +535,8 @@ std::string GuideFacts(const platform::SdlWindow& window) {
   std::string hole = "null";
   engine::UiRect r;
   if (guide != nullptr && guide->Mask != nullptr && guide->Mask->node()->activeInHierarchy() &&
-      guide->Mask->Hole(r)) {
-    const engine::Vec2 a = window.ToWindowPixels({r.x, r.yMax()}), b = window.ToWindowPixels({r.xMax(), r.y});
-    std::ostringstream out;
-    out << "[" << a.x << ", " << a.y << ", " << b.x << ", " << b.y << "]";
-    hole = out.str();
-  }
+      guide->Mask->Hole(r))
+    hole = CanvasRectInWindow(window, r);
   std::ostringstream out;
   out << "{\"step\": " << candrel::GameMgr::Instance().GuideStep()
       << ", \"shown\": " << (guide != nullptr ? guide->shownStep() : 0) << ", \"hole\": " << hole
